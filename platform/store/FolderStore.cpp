@@ -1,15 +1,18 @@
 #include "platform/store/FolderStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
@@ -18,13 +21,17 @@ constexpr uint32_t kLoopback = 0x7F000001u;
 // A datagram: the sender's id, the channel, then the packet.
 constexpr uint32_t kHeaderBytes = sizeof(uint64_t) + sizeof(int32_t);
 constexpr uint32_t kMaxDatagramBytes = kHeaderBytes + FolderStore::kMaxPacketBytes;
-constexpr size_t kMaxLobbyFileBytes = 4096;
-// Lobby ids: a fixed top word, the process id and a counter, so that two processes never
-// make the same one.
+// Every member and every data key at their longest.
+constexpr size_t kMaxLobbyFileBytes = 16384;
+// Lobby ids: a fixed top word, the process id and a counter, so that two live processes
+// never make the same one.
 constexpr uint64_t kLobbyIdBase = 0x0186000000000000ull;
-// Chat-room responses of an entry: gone, full.
-constexpr uint32_t kEnterGone = 2;
-constexpr uint32_t kEnterFull = 4;
+// The lobbies of every store of the process draw their ids from one counter.
+std::atomic<uint32_t> g_nextLobby{1};
+constexpr uint32_t kLobbyIdAttempts = 8;
+constexpr char kLobbyPrefix[] = "lobby-";
+constexpr char kLobbySuffix[] = ".txt";
+constexpr int kLobbyIdDigits = 16;
 
 bool ReadWhole(int fd, std::string& text) {
   text.clear();
@@ -70,6 +77,39 @@ bool ReadField(const char*& at, const char* end, const char* word, uint64_t& val
   return true;
 }
 
+// Reads "data <key> <value>" at the line's start into the lobby; false for anything else.
+bool ReadDataLine(const char*& at, const char* end, FolderStore::Lobby& lobby) {
+  constexpr char kWord[] = "data ";
+  constexpr size_t kWordBytes = sizeof kWord - 1;
+  if (static_cast<size_t>(end - at) < kWordBytes || std::memcmp(at, kWord, kWordBytes) != 0) return false;
+  const char* key = at + kWordBytes;
+  const char* line = static_cast<const char*>(std::memchr(key, '\n', static_cast<size_t>(end - key)));
+  if (line == nullptr) return false;
+  const char* blank = static_cast<const char*>(std::memchr(key, ' ', static_cast<size_t>(line - key)));
+  if (blank == nullptr || blank + 1 == line) return false;
+  if (!lobby.SetData(std::string(key, blank), std::string(blank + 1, line))) return false;
+  at = line + 1;
+  return true;
+}
+
+// The lobby id a file of the store folder holds; false for any other file.
+bool LobbyIdOfFile(const char* name, uint64_t& lobby) {
+  const size_t prefix = sizeof kLobbyPrefix - 1;
+  if (std::strncmp(name, kLobbyPrefix, prefix) != 0 || std::strlen(name) != prefix + kLobbyIdDigits + sizeof kLobbySuffix - 1 ||
+      std::strcmp(name + prefix + kLobbyIdDigits, kLobbySuffix) != 0) {
+    return false;
+  }
+  uint64_t id = 0;
+  for (int i = 0; i < kLobbyIdDigits; ++i) {
+    const char c = name[prefix + i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    id = id << 4 | static_cast<uint64_t>(digit);
+  }
+  lobby = id;
+  return id != 0;
+}
+
 }  // namespace
 
 bool FolderStore::ParseLobby(const char* text, size_t size, Lobby& lobby) {
@@ -83,22 +123,36 @@ bool FolderStore::ParseLobby(const char* text, size_t size, Lobby& lobby) {
   read.owner = owner;
   read.maximumMembers = static_cast<uint32_t>(maximum);
   while (at < end) {
-    uint64_t member = 0;
-    if (!ReadField(at, end, "member", member) || read.members.size() >= kMaxLobbyMembers) return false;
-    read.members.push_back(member);
+    uint64_t number = 0;
+    if (ReadField(at, end, "member", number)) {
+      if (read.members.size() >= kMaxLobbyMembers) return false;
+      read.members.push_back(number);
+    } else if (ReadField(at, end, "type", number)) {
+      if (number > UINT32_MAX) return false;
+      read.type = static_cast<uint32_t>(number);
+    } else if (ReadField(at, end, "joinable", number)) {
+      if (number > 1) return false;
+      read.joinable = number == 1;
+    } else if (ReadField(at, end, "counter", number)) {
+      read.counter = number;
+    } else if (!ReadDataLine(at, end, read)) {
+      return false;
+    }
   }
   lobby = std::move(read);
   return true;
 }
 
 std::string FolderStore::FormatLobby(const Lobby& lobby) {
-  char line[64];
-  std::snprintf(line, sizeof line, "owner %" PRIu64 "\nmaximum %u\n", lobby.owner, lobby.maximumMembers);
+  char line[128];
+  std::snprintf(line, sizeof line, "owner %" PRIu64 "\nmaximum %u\ntype %u\njoinable %u\ncounter %" PRIu64 "\n",
+                lobby.owner, lobby.maximumMembers, lobby.type, lobby.joinable ? 1u : 0u, lobby.counter);
   std::string text = line;
   for (uint64_t member : lobby.members) {
     std::snprintf(line, sizeof line, "member %" PRIu64 "\n", member);
     text += line;
   }
+  for (const auto& [key, value] : lobby.data) text += "data " + key + " " + value + "\n";
   return text;
 }
 
@@ -182,6 +236,7 @@ bool FolderStore::EditLobby(uint64_t lobby, Change change) {
     }
     exists = !contents.members.empty();
     const bool changed = (exists && change(contents)) || contents.members.size() != before;
+    if (changed) ++contents.counter;
     // A lobby without members is left empty: no reader takes it for one.
     if (changed) WriteWhole(fd, contents.members.empty() ? std::string() : FormatLobby(contents));
   }
@@ -194,7 +249,7 @@ void FolderStore::Queue(const StoreNotice& notice) {
   notices_.Push(notice);
 }
 
-uint64_t FolderStore::CreateLobby(uint32_t /*type*/, uint32_t maximumMembers) {
+uint64_t FolderStore::CreateLobby(uint32_t type, uint32_t maximumMembers) {
   uint64_t call = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -203,11 +258,18 @@ uint64_t FolderStore::CreateLobby(uint32_t /*type*/, uint32_t maximumMembers) {
   LobbyCallResult result;
   result.call = call;
   result.result = kResultFailed;
-  const uint64_t lobby = kLobbyIdBase | (static_cast<uint64_t>(getpid() & 0xFFFFFF) << 24) | nextLobby_++;
   Lobby contents{user_, maximumMembers, {user_}};
-  const int fd = maximumMembers == 0 || maximumMembers > kMaxLobbyMembers || !IsOpen()
-                     ? -1
-                     : open(LobbyPath(lobby).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  contents.type = type;
+  uint64_t lobby = 0;
+  int fd = -1;
+  // A file of that id may be left by an earlier process of the same number: the next id.
+  for (uint32_t attempt = 0; attempt < kLobbyIdAttempts && fd < 0; ++attempt) {
+    if (maximumMembers == 0 || maximumMembers > kMaxLobbyMembers || !IsOpen()) break;
+    lobby = kLobbyIdBase | (static_cast<uint64_t>(getpid() & 0xFFFFFF) << 24) |
+            (g_nextLobby.fetch_add(1, std::memory_order_relaxed) & 0xFFFFFF);
+    fd = open(LobbyPath(lobby).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd >= 0) {
     if (flock(fd, LOCK_EX) == 0 && WriteWhole(fd, FormatLobby(contents))) {
       result.result = kResultOk;
@@ -235,6 +297,10 @@ uint64_t FolderStore::JoinLobby(uint64_t lobby) {
       result.result = kResultOk;
       return false;
     }
+    if (!contents.joinable) {
+      result.result = kEnterNotAllowed;
+      return false;
+    }
     if (contents.members.size() >= contents.maximumMembers) {
       result.result = kEnterFull;
       return false;
@@ -258,6 +324,7 @@ void FolderStore::LeaveLobby(uint64_t lobby) {
     return contents.members.size() != before;
   });
   joined_.erase(std::remove(joined_.begin(), joined_.end(), lobby), joined_.end());
+  seenCounters_.erase(lobby);
   // An empty lobby is gone: its file goes (a reader finds it empty or missing).
   if (GetMemberCount(lobby) == 0) unlink(LobbyPath(lobby).c_str());
 }
@@ -304,6 +371,114 @@ uint64_t FolderStore::GetMemberByIndex(uint64_t lobby, int32_t index) {
 void FolderStore::SetLobbyCallListener(uint64_t call, LobbyCallListener* listener) {
   std::lock_guard<std::mutex> hold(lock_);
   notices_.SetCallListener(call, listener);
+}
+
+bool FolderStore::ReadLobby(uint64_t lobby, Lobby& contents) {
+  return EditLobby(lobby, [&](Lobby& now) {
+    contents = now;
+    return false;
+  });
+}
+
+bool FolderStore::SetLobbyData(uint64_t lobby, const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return false;
+  bool set = false;
+  EditLobby(lobby, [&](Lobby& contents) {
+    if (contents.owner != user_) return false;
+    const std::string before = contents.GetData(key);
+    set = contents.SetData(key, value);
+    return set && before != value;
+  });
+  return set;
+}
+
+std::string FolderStore::GetLobbyData(uint64_t lobby, const char* key) {
+  Lobby contents;
+  return key != nullptr && ReadLobby(lobby, contents) ? contents.GetData(key) : std::string();
+}
+
+bool FolderStore::SetLobbyJoinable(uint64_t lobby, bool joinable) {
+  bool owned = false;
+  EditLobby(lobby, [&](Lobby& contents) {
+    owned = contents.owner == user_;
+    if (!owned || contents.joinable == joinable) return false;
+    contents.joinable = joinable;
+    return true;
+  });
+  return owned;
+}
+
+void FolderStore::AddLobbyListEqualFilter(const char* key, int32_t value) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (key != nullptr) filters_.AddEqual(key, value);
+}
+
+void FolderStore::AddLobbyListNearFilter(const char* key, int32_t value) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (key != nullptr) filters_.AddNear(key, value);
+}
+
+uint64_t FolderStore::RequestLobbyList() {
+  std::vector<Lobby> found;
+  std::vector<uint64_t> ids;
+  if (DIR* folder = opendir(folder_.c_str())) {
+    while (const dirent* entry = readdir(folder)) {
+      uint64_t id = 0;
+      Lobby contents;
+      if (LobbyIdOfFile(entry->d_name, id) && ReadLobby(id, contents)) {
+        ids.push_back(id);
+        found.push_back(std::move(contents));
+      }
+    }
+    closedir(folder);
+  }
+  // Directory order is the file system's: the oldest lobby (smallest id of a process) first.
+  std::vector<std::pair<uint64_t, const StoreLobby*>> lobbies;
+  for (size_t i = 0; i < ids.size(); ++i) lobbies.emplace_back(ids[i], &found[i]);
+  std::sort(lobbies.begin(), lobbies.end());
+  LobbyCallResult result;
+  result.result = kResultOk;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    listed_ = filters_.List(lobbies);
+    filters_.Clear();
+    result.call = nextCall_++;
+    result.lobbiesMatching = static_cast<uint32_t>(listed_.size());
+  }
+  Queue({StoreNotice::kLobbyCall, result, 0});
+  return result.call;
+}
+
+uint64_t FolderStore::GetLobbyByIndex(int32_t index) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return index >= 0 && static_cast<size_t>(index) < listed_.size() ? listed_[static_cast<size_t>(index)] : 0;
+}
+
+bool FolderStore::RequestLobbyData(uint64_t lobby) {
+  Lobby contents;
+  if (!ReadLobby(lobby, contents)) return false;
+  Queue({StoreNotice::kLobbyData, {}, lobby, lobby, true});
+  return true;
+}
+
+void FolderStore::SetLobbyListener(LobbyListener* listener) {
+  std::lock_guard<std::mutex> hold(lock_);
+  notices_.SetLobbyListener(listener);
+}
+
+void FolderStore::QueueJoinRequest(uint64_t lobby, uint64_t friendId) {
+  Queue({StoreNotice::kJoinRequested, {}, friendId, lobby, false});
+}
+
+void FolderStore::PollLobbies() {
+  for (uint64_t lobby : joined_) {
+    Lobby contents;
+    if (!ReadLobby(lobby, contents)) continue;
+    auto seen = seenCounters_.find(lobby);
+    if (seen != seenCounters_.end() && seen->second == contents.counter) continue;
+    seenCounters_[lobby] = contents.counter;
+    Queue({StoreNotice::kLobbyData, {}, lobby, lobby, true});
+  }
 }
 
 bool FolderStore::SendPacket(uint64_t user, const void* data, uint32_t size, int32_t channel) {
@@ -411,6 +586,7 @@ void FolderStore::SetPeerListener(PeerListener* listener) {
 }
 
 void FolderStore::RunCallbacks() {
+  PollLobbies();
   {
     std::lock_guard<std::mutex> hold(lock_);
     Drain();

@@ -24,11 +24,29 @@ void InProcessStore::DropMember(Lobby& lobby, uint64_t member) {
   if (lobby.owner == member) lobby.owner = lobby.members.empty() ? 0 : lobby.members.front();
 }
 
+void InProcessStore::Changed(uint64_t id, Lobby& lobby) {
+  ++lobby.counter;
+  for (uint64_t member : lobby.members) {
+    if (User* user = FindUser(member)) user->notices_.Push({StoreNotice::kLobbyData, {}, id, id, true});
+  }
+}
+
+InProcessStore::Lobby* InProcessStore::FindOwned(uint64_t lobby, uint64_t user) {
+  auto it = lobbies_.find(lobby);
+  return it != lobbies_.end() && it->second.owner == user ? &it->second : nullptr;
+}
+
 void InProcessStore::RemoveUser(uint64_t id) {
   Lock hold(lock_);
   for (auto it = lobbies_.begin(); it != lobbies_.end();) {
+    const bool member = it->second.HasMember(id);
     DropMember(it->second, id);
-    it = it->second.members.empty() ? lobbies_.erase(it) : std::next(it);
+    if (it->second.members.empty()) {
+      it = lobbies_.erase(it);
+      continue;
+    }
+    if (member) Changed(it->first, it->second);
+    ++it;
   }
   for (auto& [other, user] : users_) {
     if (other == id || user->sessions_.erase(id) == 0) continue;
@@ -37,17 +55,19 @@ void InProcessStore::RemoveUser(uint64_t id) {
   users_.erase(id);
 }
 
-uint64_t InProcessStore::User::CreateLobby(uint32_t /*type*/, uint32_t maximumMembers) {
+uint64_t InProcessStore::User::CreateLobby(uint32_t type, uint32_t maximumMembers) {
   Lock hold(hub_.lock_);
   const uint64_t call = hub_.nextCall_++;
   LobbyCallResult result;
   result.call = call;
-  if (hub_.failNextCreation_ || maximumMembers == 0) {
+  if (hub_.failNextCreation_ || maximumMembers == 0 || maximumMembers > StoreLobby::kMaxMembers) {
     hub_.failNextCreation_ = false;
     result.result = kResultFailed;
   } else {
     const uint64_t lobby = hub_.nextLobby_++;
-    hub_.lobbies_[lobby] = {id_, maximumMembers, {id_}};
+    Lobby& made = hub_.lobbies_[lobby];
+    made = {id_, maximumMembers, {id_}};
+    made.type = type;
     result.result = kResultOk;
     result.lobbyId = lobby;
   }
@@ -61,19 +81,19 @@ uint64_t InProcessStore::User::JoinLobby(uint64_t lobby) {
   LobbyCallResult result;
   result.call = call;
   result.lobbyId = lobby;
-  // Chat-room responses: 1 entered, 2 gone, 4 full.
-  constexpr uint32_t kGone = 2;
-  constexpr uint32_t kFull = 4;
   auto it = hub_.lobbies_.find(lobby);
   if (it == hub_.lobbies_.end()) {
-    result.result = kGone;
-  } else if (std::find(it->second.members.begin(), it->second.members.end(), id_) != it->second.members.end()) {
+    result.result = kEnterGone;
+  } else if (it->second.HasMember(id_)) {
     result.result = kResultOk;
+  } else if (!it->second.joinable) {
+    result.result = kEnterNotAllowed;
   } else if (it->second.members.size() >= it->second.maximumMembers) {
-    result.result = kFull;
+    result.result = kEnterFull;
   } else {
     it->second.members.push_back(id_);
     result.result = kResultOk;
+    hub_.Changed(lobby, it->second);
   }
   notices_.Push({StoreNotice::kLobbyCall, result, 0});
   return call;
@@ -82,18 +102,21 @@ uint64_t InProcessStore::User::JoinLobby(uint64_t lobby) {
 void InProcessStore::User::LeaveLobby(uint64_t lobby) {
   Lock hold(hub_.lock_);
   auto it = hub_.lobbies_.find(lobby);
-  if (it == hub_.lobbies_.end()) return;
+  if (it == hub_.lobbies_.end() || !it->second.HasMember(id_)) return;
   hub_.DropMember(it->second, id_);
-  if (it->second.members.empty()) hub_.lobbies_.erase(it);
+  if (it->second.members.empty()) {
+    hub_.lobbies_.erase(it);
+    return;
+  }
+  hub_.Changed(lobby, it->second);
 }
 
 bool InProcessStore::User::SetLobbyOwner(uint64_t lobby, uint64_t member) {
   Lock hold(hub_.lock_);
-  auto it = hub_.lobbies_.find(lobby);
-  if (it == hub_.lobbies_.end() || it->second.owner != id_) return false;
-  const auto& members = it->second.members;
-  if (std::find(members.begin(), members.end(), member) == members.end()) return false;
-  it->second.owner = member;
+  Lobby* owned = hub_.FindOwned(lobby, id_);
+  if (owned == nullptr || !owned->HasMember(member)) return false;
+  owned->owner = member;
+  hub_.Changed(lobby, *owned);
   return true;
 }
 
@@ -119,6 +142,79 @@ uint64_t InProcessStore::User::GetMemberByIndex(uint64_t lobby, int32_t index) {
 void InProcessStore::User::SetLobbyCallListener(uint64_t call, LobbyCallListener* listener) {
   Lock hold(hub_.lock_);
   notices_.SetCallListener(call, listener);
+}
+
+bool InProcessStore::User::SetLobbyData(uint64_t lobby, const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return false;
+  Lock hold(hub_.lock_);
+  Lobby* owned = hub_.FindOwned(lobby, id_);
+  if (owned == nullptr || !owned->SetData(key, value)) return false;
+  hub_.Changed(lobby, *owned);
+  return true;
+}
+
+std::string InProcessStore::User::GetLobbyData(uint64_t lobby, const char* key) {
+  if (key == nullptr) return {};
+  Lock hold(hub_.lock_);
+  auto it = hub_.lobbies_.find(lobby);
+  return it != hub_.lobbies_.end() ? it->second.GetData(key) : std::string();
+}
+
+bool InProcessStore::User::SetLobbyJoinable(uint64_t lobby, bool joinable) {
+  Lock hold(hub_.lock_);
+  Lobby* owned = hub_.FindOwned(lobby, id_);
+  if (owned == nullptr) return false;
+  if (owned->joinable != joinable) {
+    owned->joinable = joinable;
+    hub_.Changed(lobby, *owned);
+  }
+  return true;
+}
+
+void InProcessStore::User::AddLobbyListEqualFilter(const char* key, int32_t value) {
+  Lock hold(hub_.lock_);
+  if (key != nullptr) filters_.AddEqual(key, value);
+}
+
+void InProcessStore::User::AddLobbyListNearFilter(const char* key, int32_t value) {
+  Lock hold(hub_.lock_);
+  if (key != nullptr) filters_.AddNear(key, value);
+}
+
+uint64_t InProcessStore::User::RequestLobbyList() {
+  Lock hold(hub_.lock_);
+  std::vector<std::pair<uint64_t, const StoreLobby*>> lobbies;
+  for (const auto& [id, lobby] : hub_.lobbies_) lobbies.emplace_back(id, &lobby);
+  listed_ = filters_.List(lobbies);
+  filters_.Clear();
+  LobbyCallResult result;
+  result.call = hub_.nextCall_++;
+  result.result = kResultOk;
+  result.lobbiesMatching = static_cast<uint32_t>(listed_.size());
+  notices_.Push({StoreNotice::kLobbyCall, result, 0});
+  return result.call;
+}
+
+uint64_t InProcessStore::User::GetLobbyByIndex(int32_t index) {
+  Lock hold(hub_.lock_);
+  return index >= 0 && static_cast<size_t>(index) < listed_.size() ? listed_[static_cast<size_t>(index)] : 0;
+}
+
+bool InProcessStore::User::RequestLobbyData(uint64_t lobby) {
+  Lock hold(hub_.lock_);
+  if (hub_.lobbies_.count(lobby) == 0) return false;
+  notices_.Push({StoreNotice::kLobbyData, {}, lobby, lobby, true});
+  return true;
+}
+
+void InProcessStore::User::SetLobbyListener(LobbyListener* listener) {
+  Lock hold(hub_.lock_);
+  notices_.SetLobbyListener(listener);
+}
+
+void InProcessStore::User::QueueJoinRequest(uint64_t lobby, uint64_t friendId) {
+  Lock hold(hub_.lock_);
+  notices_.Push({StoreNotice::kJoinRequested, {}, friendId, lobby, false});
 }
 
 bool InProcessStore::User::SendPacket(uint64_t user, const void* data, uint32_t size, int32_t channel) {

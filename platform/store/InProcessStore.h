@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/store/StoreLobby.h"
 #include "platform/store/StoreNetworking.h"
 #include "platform/store/StoreNotices.h"
 
@@ -46,6 +47,15 @@ class InProcessStore {
     int32_t GetMemberCount(uint64_t lobby) override;
     uint64_t GetMemberByIndex(uint64_t lobby, int32_t index) override;
     void SetLobbyCallListener(uint64_t call, LobbyCallListener* listener) override;
+    bool SetLobbyData(uint64_t lobby, const char* key, const char* value) override;
+    std::string GetLobbyData(uint64_t lobby, const char* key) override;
+    bool SetLobbyJoinable(uint64_t lobby, bool joinable) override;
+    void AddLobbyListEqualFilter(const char* key, int32_t value) override;
+    void AddLobbyListNearFilter(const char* key, int32_t value) override;
+    uint64_t RequestLobbyList() override;
+    uint64_t GetLobbyByIndex(int32_t index) override;
+    bool RequestLobbyData(uint64_t lobby) override;
+    void SetLobbyListener(LobbyListener* listener) override;
     bool SendPacket(uint64_t user, const void* data, uint32_t size, int32_t channel) override;
     bool IsPacketAvailable(uint32_t* size, int32_t channel) override;
     bool ReadPacket(void* buffer, uint32_t capacity, uint32_t* size, uint64_t* sender, int32_t channel) override;
@@ -57,6 +67,8 @@ class InProcessStore {
 
     /// Packets sent by this user so far (tests).
     uint32_t GetSentCount() const { return sent_; }
+    /// The user accepts the friend's invitation to the lobby in the overlay (tests).
+    void QueueJoinRequest(uint64_t lobby, uint64_t friendId);
 
    private:
     friend class InProcessStore;
@@ -73,6 +85,8 @@ class InProcessStore {
     std::deque<Packet> packets_;
     std::map<uint64_t, SessionState> sessions_;
     StoreNotices notices_;
+    StoreLobbyFilters filters_;
+    std::vector<uint64_t> listed_;
     uint32_t sent_ = 0;
   };
 
@@ -88,14 +102,14 @@ class InProcessStore {
   void FailNextLobbyCreation() { failNextCreation_ = true; }
 
  private:
-  struct Lobby {
-    uint64_t owner = 0;
-    uint32_t maximumMembers = 0;
-    std::vector<uint64_t> members;
-  };
+  using Lobby = StoreLobby;
   /// Under the lock.
   User* FindUser(uint64_t id);
   void DropMember(Lobby& lobby, uint64_t member);
+  /// The lobby changed: its counter steps on and every member hears of it.
+  void Changed(uint64_t id, Lobby& lobby);
+  /// The lobby the user owns; null when it is gone or another owns it.
+  Lobby* FindOwned(uint64_t lobby, uint64_t user);
 
   std::recursive_mutex lock_;
   std::map<uint64_t, std::unique_ptr<User>> users_;

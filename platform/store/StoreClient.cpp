@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +35,8 @@ char g_dumpComment[256];
 // The user's achievements, read from the store folder on first use; main thread only.
 std::set<std::string> g_achievements;
 bool g_achievementsRead = false;
+// The user's integer statistics, read with the achievements.
+std::map<std::string, int32_t> g_stats;
 std::string g_overlayDialog;
 uint64_t g_overlayRequestUser = 0;
 std::vector<std::pair<StoreClient::EventListener, void*>> g_eventListeners;
@@ -42,28 +48,62 @@ const char* EnvironmentOr(const char* name, const char* fallback) {
   const char* value = getenv(name);
   return value != nullptr && value[0] != '\0' ? value : fallback;
 }
-std::string AchievementsPath() {
+// The user's file of the store folder with the given stem ("achievements", "stats").
+std::string UserFilePath(const char* stem) {
   const std::string folder = StoreClient::GetStoreFolder();
   if (folder.empty()) return {};
   char name[64];
-  snprintf(name, sizeof name, "achievements-%" PRIu64 ".txt", StoreClient::GetUserId());
+  snprintf(name, sizeof name, "%s-%" PRIu64 ".txt", stem, StoreClient::GetUserId());
   return folder + name;
 }
 
-// Reads the achieved names once per run: one per line; longer lines are skipped.
+bool IsKeptName(const char* name) {
+  return name != nullptr && name[0] != '\0' && strlen(name) <= kMaxAchievementName && strpbrk(name, " \t\r\n") == nullptr;
+}
+
+// Reads "<name> <value>" lines; a line that is not one is skipped.
+void ReadStats(FILE* file) {
+  char line[kMaxAchievementName + 16];
+  while (fgets(line, sizeof line, file) != nullptr) {
+    line[strcspn(line, "\r\n")] = '\0';
+    char* blank = strchr(line, ' ');
+    if (blank == nullptr) continue;
+    *blank = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(blank + 1, &end, 10);
+    if (!IsKeptName(line) || errno != 0 || end == blank + 1 || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+      continue;
+    }
+    g_stats[line] = static_cast<int32_t>(value);
+  }
+}
+
+// Reads the achieved names (one per line; longer lines are skipped) and the statistics once
+// per run.
 void ReadAchievements() {
   if (g_achievementsRead) return;
   g_achievementsRead = true;
-  const std::string path = AchievementsPath();
-  FILE* file = path.empty() ? nullptr : fopen(path.c_str(), "r");
-  if (file == nullptr) return;
-  char line[kMaxAchievementName + 2];
-  while (fgets(line, sizeof line, file) != nullptr) {
-    size_t length = strcspn(line, "\r\n");
-    if (length == 0 || length > kMaxAchievementName) continue;
-    g_achievements.emplace(line, length);
+  const std::string path = UserFilePath("achievements");
+  if (FILE* file = path.empty() ? nullptr : fopen(path.c_str(), "r")) {
+    char line[kMaxAchievementName + 2];
+    while (fgets(line, sizeof line, file) != nullptr) {
+      size_t length = strcspn(line, "\r\n");
+      if (length == 0 || length > kMaxAchievementName) continue;
+      g_achievements.emplace(line, length);
+    }
+    fclose(file);
   }
-  fclose(file);
+  const std::string statsPath = UserFilePath("stats");
+  if (FILE* file = statsPath.empty() ? nullptr : fopen(statsPath.c_str(), "r")) {
+    ReadStats(file);
+    fclose(file);
+  }
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp";
+  return WriteDurableFile(temporary, text.data(), text.size()) && CommitFileReplacement(temporary, path);
 }
 }  // namespace
 
@@ -75,6 +115,7 @@ bool StoreClient::Init() {
 void StoreClient::Shutdown() {
   g_running = false;
   g_achievements.clear();
+  g_stats.clear();
   g_achievementsRead = false;
   g_overlayListener = nullptr;
   g_overlayPending = false;
@@ -174,12 +215,29 @@ bool StoreClient::SetAchievement(const char* name) {
 bool StoreClient::StoreStats() {
   if (!g_running) return false;
   ReadAchievements();
-  const std::string path = AchievementsPath();
-  if (path.empty()) return false;
+  const std::string path = UserFilePath("achievements");
+  const std::string statsPath = UserFilePath("stats");
+  if (path.empty() || statsPath.empty()) return false;
   std::string text;
   for (const std::string& name : g_achievements) text += name + "\n";
-  const std::string temporary = path + ".tmp";
-  return WriteDurableFile(temporary, text.data(), text.size()) && CommitFileReplacement(temporary, path);
+  std::string stats;
+  for (const auto& [name, value] : g_stats) stats += name + " " + std::to_string(value) + "\n";
+  return WriteWhole(path, text) && WriteWhole(statsPath, stats);
+}
+
+bool StoreClient::GetStat(const char* name, int32_t* value) {
+  if (!g_running || name == nullptr || value == nullptr) return false;
+  ReadAchievements();
+  auto it = g_stats.find(name);
+  *value = it != g_stats.end() ? it->second : 0;
+  return true;
+}
+
+bool StoreClient::SetStat(const char* name, int32_t value) {
+  if (!g_running || !IsKeptName(name)) return false;
+  ReadAchievements();
+  g_stats[name] = value;
+  return true;
 }
 
 bool StoreClient::GetAchievement(const char* name, bool* achieved) {
@@ -193,6 +251,8 @@ void StoreClient::ActivateOverlayToUser(const char* dialog, uint64_t userId) {
   g_overlayDialog = dialog != nullptr ? dialog : "";
   g_overlayRequestUser = userId;
 }
+
+void StoreClient::ActivateOverlayInviteDialog(uint64_t lobby) { ActivateOverlayToUser("LobbyInvite", lobby); }
 
 const char* StoreClient::GetLastOverlayDialog() { return g_overlayDialog.c_str(); }
 uint64_t StoreClient::GetLastOverlayUser() { return g_overlayRequestUser; }

@@ -13,7 +13,9 @@
 // unless a test shows it. Dumps go nowhere: the crash report is the log's summary.
 // The user id is a stable 64-bit number from "VALLORN_STORE_USER_ID" (default 1); the
 // user's achievements are kept by name in "achievements-<id>.txt" of the store folder
-// ("VALLORN_STORE_FOLDER", default "<runtime folder>/vallorn-store/"), written on StoreStats.
+// ("VALLORN_STORE_FOLDER", default "<runtime folder>/vallorn-store/") and the user's integer
+// statistics ("stat_score") as "<name> <value>" lines in "stats-<id>.txt", both written on
+// StoreStats.
 
 #include <cstdint>
 #include <string>
@@ -78,9 +80,17 @@ class StoreClient {
   static bool StoreStats();
   /// Whether the user has the achievement; false when the client cannot answer.
   static bool GetAchievement(const char* name, bool* achieved);
+  /// The user's integer statistic (0 until first set); false when the client cannot answer.
+  static bool GetStat(const char* name, int32_t* value);
+  /// Sets the statistic, kept by StoreStats; false when not running or for a name that
+  /// cannot be kept (empty, overlong, with blanks or line breaks).
+  static bool SetStat(const char* name, int32_t value);
   /// Opens the overlay on a dialog for a user ("steamid": the user's page); logged only.
   static void ActivateOverlayToUser(const char* dialog, uint64_t userId);
-  /// The last overlay request, for tests: its dialog ("" when none) and user id.
+  /// Opens the overlay's invitation dialog ("LobbyInvite") for the lobby; recorded only.
+  static void ActivateOverlayInviteDialog(uint64_t lobby);
+  /// The last overlay request, for tests: its dialog ("" when none) and user id (the lobby
+  /// of an invitation dialog).
   static const char* GetLastOverlayDialog();
   static uint64_t GetLastOverlayUser();
 

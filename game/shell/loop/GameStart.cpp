@@ -94,6 +94,7 @@
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/loop/GameExtrasServices.h"
 #include "game/shell/loop/GameFrontEndServices.h"
+#include "game/shell/loop/GameNetShellServices.h"
 #include "game/shell/loop/GameSkillScreenServices.h"
 #include "game/shell/loop/GameWorldMapServices.h"
 #include "game/shell/loop/GameMovieHost.h"
@@ -406,6 +407,7 @@ void InitGame(uint32_t word) {
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();
+  InstallGameNetShellServices();
   InstallGameExtrasServices();
   InstallGameSkillScreenServices();
   InstallGameWorldMapServices();

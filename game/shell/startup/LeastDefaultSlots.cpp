@@ -175,7 +175,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MarkupAttachHost", kShellWiring},
     {"MarkupContactProbes", kShellWiring},
     {"MarkupContactServices", kShellWiring},
-    {"NetShellServices", kShellWiring},
     {"NpcAnimEventHosts", kShellWiring},
     {"NpcAnimationModes", kShellWiring},
     {"NpcDeathSteps", kShellWiring},

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/StoreLobby.h"
 #include "tests/support/TempFolder.h"
 
 namespace platform {
@@ -62,6 +63,13 @@ TEST(FolderStoreLobbyTextTest, OnlyWellFormedLobbyFilesAreLobbies) {
       {"owner -1\nmaximum 4\n", false, 0},
       {"maximum 4\nowner 17\n", false, 0},
       {"owner 17\nmaximum 4\nguest 18\n", false, 0},
+      {"owner 17\nmaximum 4\ntype 1\njoinable 0\ncounter 9\nmember 17\ndata GameMode 3\n", true, 1},
+      {"owner 17\nmaximum 4\ndata HostName Anna of the Quay\n", true, 0},
+      {"owner 17\nmaximum 4\njoinable 2\n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode\n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode \n", false, 0},
+      {"owner 17\nmaximum 4\ndata GameMode 3", false, 0},
+      {"owner 17\nmaximum 4\ntype 4294967296\n", false, 0},
   };
   for (const Case& c : cases) {
     FolderStore::Lobby lobby;
@@ -74,12 +82,23 @@ TEST(FolderStoreLobbyTextTest, OnlyWellFormedLobbyFilesAreLobbies) {
   for (int i = 0; i < 65; ++i) many += "member 1\n";
   FolderStore::Lobby lobby;
   EXPECT_FALSE(FolderStore::ParseLobby(many.data(), many.size(), lobby)) << "more members than any lobby holds";
+  std::string keys = "owner 1\nmaximum 4\n";
+  for (size_t i = 0; i <= StoreLobby::kMaxDataKeys; ++i) keys += "data key" + std::to_string(i) + " 1\n";
+  EXPECT_FALSE(FolderStore::ParseLobby(keys.data(), keys.size(), lobby)) << "more keys than any lobby holds";
   FolderStore::Lobby written{17, 3, {17, 18}};
+  written.type = StoreNetworking::kLobbyFriendsOnly;
+  written.joinable = false;
+  written.counter = 41;
+  written.SetData("HostName", "Anna of the Quay");
   const std::string text = FolderStore::FormatLobby(written);
   ASSERT_TRUE(FolderStore::ParseLobby(text.data(), text.size(), lobby));
   EXPECT_EQ(lobby.owner, 17u);
   EXPECT_EQ(lobby.maximumMembers, 3u);
   EXPECT_EQ(lobby.members, (std::vector<uint64_t>{17, 18}));
+  EXPECT_EQ(lobby.type, StoreNetworking::kLobbyFriendsOnly);
+  EXPECT_FALSE(lobby.joinable);
+  EXPECT_EQ(lobby.counter, 41u);
+  EXPECT_EQ(lobby.data, written.data);
 }
 
 TEST(FolderStoreTest, AUserRunsOnceAndLobbiesAreSharedThroughTheFolder) {
@@ -180,12 +199,14 @@ bool AwaitPacket(FolderStore& store, uint64_t& sender, uint8_t& first) {
   return store.ReadPacket(buffer, sizeof buffer, &size, &sender, 0) && size > 0 && (first = buffer[0], true);
 }
 
-// The host makes a lobby, names it in a file, and answers the guest's packet.
+// The host makes a lobby, publishes its mode, names it in a file, answers the guest's packet
+// and then changes the lobby's data.
 int RunHost(const std::string& folder) {
   FolderStore store(folder, kHost);
   if (!store.IsOpen()) return kChildFailed;
   const StoreNetworking::LobbyCallResult made = Await(store, store.CreateLobby(StoreNetworking::kLobbyPublic, 2));
   if (made.result != StoreNetworking::kResultOk) return kChildFailed;
+  if (!store.SetLobbyData(made.lobbyId, "GameMode", "3")) return kChildFailed;
   {
     std::ofstream name(folder + "/lobby.new");
     name << made.lobbyId << "\n";
@@ -196,11 +217,19 @@ int RunHost(const std::string& folder) {
   if (!AwaitPacket(store, sender, first) || sender != kGuest || first != 41) return kChildFailed;
   const uint8_t reply[] = {42};
   if (!store.SendPacket(kGuest, reply, sizeof reply, 0)) return kChildFailed;
+  if (!store.SetLobbyData(made.lobbyId, "HostState", "7")) return kChildFailed;
   // Stays until the guest has left, so that its reply is never sent to a closed port.
   return WaitUntil([&] { return store.GetMemberCount(made.lobbyId) == 1; }) ? 0 : kChildFailed;
 }
 
-// The guest enters the named lobby, finds the host there, and trades a packet with it.
+struct DataUpdates final : StoreNetworking::LobbyListener {
+  void OnLobbyDataUpdate(uint64_t, uint64_t, bool) override { ++count; }
+  void OnJoinRequested(uint64_t, uint64_t) override {}
+  int count = 0;
+};
+
+// The guest finds the named lobby by its mode, enters it, finds the host there, trades a
+// packet with it and hears the host's change of the lobby's data.
 int RunGuest(const std::string& folder) {
   FolderStore store(folder, kGuest);
   if (!store.IsOpen()) return kChildFailed;
@@ -211,6 +240,10 @@ int RunGuest(const std::string& folder) {
       })) {
     return kChildFailed;
   }
+  store.AddLobbyListEqualFilter("GameMode", 3);
+  if (Await(store, store.RequestLobbyList()).lobbiesMatching != 1 || store.GetLobbyByIndex(0) != lobby) return kChildFailed;
+  DataUpdates updates;
+  store.SetLobbyListener(&updates);
   if (Await(store, store.JoinLobby(lobby)).result != StoreNetworking::kResultOk) return kChildFailed;
   if (store.GetMemberCount(lobby) != 2 || store.GetLobbyOwner(lobby) != kHost) return kChildFailed;
   const uint8_t hello[] = {41};
@@ -218,6 +251,11 @@ int RunGuest(const std::string& folder) {
   uint64_t sender = 0;
   uint8_t first = 0;
   if (!AwaitPacket(store, sender, first) || sender != kHost || first != 42) return kChildFailed;
+  if (!WaitUntil([&] { return store.GetLobbyData(lobby, "HostState") == "7"; })) return kChildFailed;
+  updates.count = 0;
+  store.RunCallbacks();
+  if (updates.count != 1) return kChildFailed;
+  store.SetLobbyListener(nullptr);
   store.LeaveLobby(lobby);
   return 0;
 }

@@ -57,10 +57,39 @@ TEST_F(StoreAchievementsTest, AchievementsAreKeptInTheStoreFolderAcrossRuns) {
   EXPECT_FALSE(StoreClient::GetAchievement("NEW_ACHIEVEMENT_2_30", &achieved)) << "no store: no answer";
 }
 
+TEST_F(StoreAchievementsTest, IntegerStatisticsAreKeptInTheStoreFolderAcrossRuns) {
+  int32_t score = -1;
+  ASSERT_TRUE(StoreClient::GetStat("stat_score", &score));
+  EXPECT_EQ(score, 0) << "never set";
+  EXPECT_TRUE(StoreClient::SetStat("stat_score", 12));
+  EXPECT_TRUE(StoreClient::SetStat("stat_low", -7));
+  EXPECT_FALSE(StoreClient::SetStat("two words", 1)) << "a name cannot break the file";
+  EXPECT_FALSE(StoreClient::SetStat("", 1));
+  ASSERT_TRUE(StoreClient::StoreStats());
+  {
+    std::ofstream broken(temp.Path() + "/stats-76561190000000042.txt", std::ios::app);
+    broken << "stat_broken twelve\nstat_huge 99999999999\nno_value\n";
+  }
+  StoreClient::Shutdown();  // a later run reads what was stored, and skips what is broken
+  StoreClient::Init();
+  ASSERT_TRUE(StoreClient::GetStat("stat_score", &score));
+  EXPECT_EQ(score, 12);
+  ASSERT_TRUE(StoreClient::GetStat("stat_low", &score));
+  EXPECT_EQ(score, -7);
+  ASSERT_TRUE(StoreClient::GetStat("stat_huge", &score));
+  EXPECT_EQ(score, 0);
+  StoreClient::Shutdown();
+  EXPECT_FALSE(StoreClient::GetStat("stat_score", &score)) << "no store: no answer";
+  EXPECT_FALSE(StoreClient::SetStat("stat_score", 1));
+}
+
 TEST_F(StoreAchievementsTest, TheOverlayRequestIsKept) {
   StoreClient::ActivateOverlayToUser("steamid", 99);
   EXPECT_STREQ(StoreClient::GetLastOverlayDialog(), "steamid");
   EXPECT_EQ(StoreClient::GetLastOverlayUser(), 99u);
+  StoreClient::ActivateOverlayInviteDialog(0x0186000000000007ull);
+  EXPECT_STREQ(StoreClient::GetLastOverlayDialog(), "LobbyInvite");
+  EXPECT_EQ(StoreClient::GetLastOverlayUser(), 0x0186000000000007ull) << "the lobby the friends are asked to";
 }
 
 }  // namespace store_achievements_test
