@@ -280,8 +280,16 @@ class Emitter {
     c_ << "bool " << base << "::Write(ByteStream& out" << (record ? "" : ", bool full") << ") const {\n";
     if (!record && !std::any_of(fields.begin(), fields.end(), [](const DdlField& f) { return IsContainerType(f.type); }))
       c_ << "  static_cast<void>(full);\n";
-    for (const DdlField& field : fields) {
-      const std::string refuse = "return FieldWire::Refuse(\"" + type.name + "\", \"" + field.name + "\");";
+    for (size_t first = 0; first < fields.size();) {
+      size_t end = first;
+      while (end < fields.size() && IsBlockScalar(fields[end])) ++end;
+      if (end - first > 1 || (end == first + 1 && fields[first].arrayLength != 0)) {
+        EmitBlockWrite(type, fields, first, end);
+        first = end;
+        continue;
+      }
+      const DdlField& field = fields[first++];
+      const std::string refuse = Refusal(type, field);
       if (field.arrayLength != 0)
         c_ << "  for (const auto& element : " << field.name << ") if (!" << WriteCall(field, "element", record) << ") "
            << refuse << "\n";
@@ -414,6 +422,38 @@ class Emitter {
     const std::string member = field.name + index;
     if (IsScalarType(field.type) || IsCountedType(field.type)) return member + " == other." + member;
     return member + ".IsEqual(other." + member + ")";
+  }
+  static std::string Refusal(const DdlType& type, const DdlField& field) {
+    return "return FieldWire::Refuse(\"" + type.name + "\", \"" + field.name + "\");";
+  }
+  /// A number, bool or handle, or a fixed array of them: its bytes can be laid out ahead.
+  bool IsBlockScalar(const DdlField& field) const {
+    return IsScalarType(field.type) && names_.FixedWireBytes(field.type) != 0;
+  }
+  /// Fields [first, end) of fixed-size scalars, laid out in a local block and appended in one
+  /// write: a write per field checks the buffer's room each time. A refused block names its
+  /// first field.
+  void EmitBlockWrite(const DdlType& type, const std::vector<DdlField>& fields, size_t first, size_t end) {
+    // The block's name, kept apart from the fields' (which the method sees unqualified).
+    std::string block = "wire";
+    while (std::any_of(fields.begin(), fields.end(), [&](const DdlField& f) { return f.name == block; })) block += "_";
+    uint32_t total = 0;
+    std::ostringstream puts;
+    for (size_t i = first; i < end; ++i) {
+      const DdlField& field = fields[i];
+      const uint32_t bytes = names_.FixedWireBytes(field.type);
+      const std::string at = total == 0 ? block : block + " + " + std::to_string(total);
+      if (field.arrayLength != 0) {
+        puts << "    for (uint32_t i = 0; i < " << field.arrayLength << "; ++i) FieldWire::Put(" << at << " + i * "
+             << bytes << ", " << field.name << "[i]);\n";
+      } else {
+        puts << "    FieldWire::Put(" << at << ", " << field.name << ");\n";
+      }
+      total += bytes * std::max<uint32_t>(field.arrayLength, 1);
+    }
+    c_ << "  {\n    uint8_t " << block << "[" << total << "];\n" << puts.str();
+    c_ << "    if (!FieldWire::WriteBlock(out, " << block << ", " << total << ")) " << Refusal(type, fields[first])
+       << "\n  }\n";
   }
   /// A container of a record is always written whole; one of a dataset as the write asks.
   std::string WriteCall(const DdlField& field, const std::string& value, bool record) const {

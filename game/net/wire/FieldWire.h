@@ -63,6 +63,15 @@ inline bool Write(ByteStream& out, DOHandle handle) { return FieldWire::Write<ui
 /// 16-bit form.
 bool Write(ByteStream& out, const String& text, WireEncoding encoding = GetConnectionEncoding());
 
+/// Stores the value's wire form at `at`: a run of fixed-size fields is laid out in a local
+/// block and appended with one WriteBlock.
+template <WireNumber T>
+[[gnu::always_inline]] inline void Put(uint8_t* at, T value) {
+  std::memcpy(at, &value, sizeof(T));
+}
+[[gnu::always_inline]] inline void Put(uint8_t* at, bool value) { *at = value ? 1 : 0; }
+[[gnu::always_inline]] inline void Put(uint8_t* at, DOHandle handle) { FieldWire::Put<uint32_t>(at, handle.GetValue()); }
+
 template <WireNumber T>
 [[gnu::always_inline]] inline void Read(ByteStream& in, T& value) {
   if (FieldWire::BytesLeft(in) >= sizeof(T)) {

@@ -55,9 +55,9 @@ class Cursor {
 };
 
 /// A number at its own width; zero, the rest of the message used up, when the message ends
-/// before it.
+/// before it. Forced inline, as the stream's readers: records read a few bytes at a time.
 template <WireNumber T>
-inline void Read(Cursor& in, T& value) {
+[[gnu::always_inline]] inline void Read(Cursor& in, T& value) {
   if (in.BytesLeft() < sizeof(T)) {
     value = T{};
     in.SkipRest();
@@ -67,12 +67,12 @@ inline void Read(Cursor& in, T& value) {
   in.Skip(sizeof(T));
 }
 /// Any non-zero byte is true.
-inline void Read(Cursor& in, bool& value) {
+[[gnu::always_inline]] inline void Read(Cursor& in, bool& value) {
   uint8_t byte = 0;
   Read(in, byte);
   value = byte != 0;
 }
-inline void Read(Cursor& in, DOHandle& handle) {
+[[gnu::always_inline]] inline void Read(Cursor& in, DOHandle& handle) {
   uint32_t value = 0;
   Read(in, value);
   handle = DOHandle(value);

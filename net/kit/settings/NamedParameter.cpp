@@ -1,5 +1,7 @@
 #include "net/kit/settings/NamedParameter.h"
 
+#include <string_view>
+
 namespace Corvane {
 
 namespace {
@@ -25,9 +27,11 @@ NamedParameter::~NamedParameter() {
 }
 
 const NamedParameter* FindNamedParameter(const char16_t* name) {
-  const String wanted(name);
+  // Compared in place, no copy of the name: messages look the encoding up per string field.
+  const std::u16string_view wanted(name != nullptr ? name : u"");
   for (const NamedParameter* parameter = gFirstNamedParameter; parameter != nullptr; parameter = parameter->GetNext()) {
-    if (parameter->GetName() == wanted) return parameter;
+    const char16_t* own = parameter->GetName().GetText();
+    if (std::u16string_view(own != nullptr ? own : u"") == wanted) return parameter;
   }
   return nullptr;
 }

@@ -13,7 +13,6 @@ static_assert(std::endian::native == std::endian::little, "the wire order is cop
 
 namespace {
 
-constexpr uint32_t kTimeBytes = 8;
 constexpr uint32_t kStringCountBytes = 2;
 
 // Traces "<prefix> n <middle> maximum" at level Error when the event log passes it.
@@ -78,27 +77,6 @@ bool ByteStream::Extract(void* destination, uint32_t size, uint32_t count) {
   if (copied != 0) std::memcpy(destination, buffer_->GetData() + position_, copied);
   position_ += copied;
   return complete;
-}
-
-bool ByteStream::AppendBool(bool value) {
-  const unsigned char byte = value ? 1 : 0;
-  return Append(&byte, 1, 1);
-}
-
-bool ByteStream::ExtractBool(bool& value) {
-  unsigned char byte = 0;
-  const bool read = Extract(&byte, 1, 1);
-  value = read && byte != 0;
-  return read;
-}
-
-bool ByteStream::AppendTime(Time time) { return AppendValue<uint64_t>(time.value); }
-
-bool ByteStream::ExtractTime(Time& time) {
-  unsigned char bytes[kTimeBytes];
-  if (!Extract(bytes, kTimeBytes, 1)) return false;
-  std::memcpy(&time.value, bytes, kTimeBytes);
-  return true;
 }
 
 bool ByteStream::AppendString(const char16_t* text, uint32_t maximum) {

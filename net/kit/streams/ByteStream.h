@@ -82,12 +82,23 @@ class ByteStream {
     return Extract(&value, sizeof(T), 1);  // the short read: traced and flagged there
   }
 
-  bool AppendBool(bool value);
+  // Inline like the values: every dataset of a whole object starts with a presence byte.
+  bool AppendBool(bool value) { return AppendValue<uint8_t>(value ? 1 : 0); }
   /// Any non-zero byte is true; false when no byte is left.
-  bool ExtractBool(bool& value);
-  bool AppendTime(Time time);
+  bool ExtractBool(bool& value) {
+    uint8_t byte = 0;
+    const bool read = ExtractValue(byte);
+    value = read && byte != 0;
+    return read;
+  }
+  bool AppendTime(Time time) { return AppendValue<uint64_t>(time.value); }
   /// Sets the time only when all 8 bytes were read.
-  bool ExtractTime(Time& time);
+  bool ExtractTime(Time& time) {
+    uint64_t value = 0;
+    if (!ExtractValue(value)) return false;
+    time.value = value;
+    return true;
+  }
 
   /// A null text writes nothing and succeeds; otherwise refused (error flag set, nothing
   /// written) when its UTF-8 form with the terminator is longer than the maximum, which

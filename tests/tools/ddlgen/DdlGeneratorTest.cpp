@@ -36,7 +36,8 @@ class DdlGeneratorGolden : public ::testing::Test {
 // The emitted classes of a small definition match the reviewed sources word for word:
 // dataset fields in ASCII order (m_NPCisAttacker first), records in declaration order, the
 // game's record class included from its file's game folder and a base class from that of
-// the file declaring it (Ship in Fleet's), arrays written without a count; classes with
+// the file declaring it (Ship in Fleet's), arrays written without a count, neighbouring
+// numbers, bools and arrays of them laid out in one block and appended at once; classes with
 // their datasets numbered by member name after the base's (Flagship's m_dsFlag is 4), ids
 // counting every class a file sees (Flagship: counter + 2), method ids in name order,
 // actions first, stubs writing each argument, dispatch refusing arguments cut short; queue

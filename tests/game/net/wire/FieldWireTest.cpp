@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,32 @@ TEST(FieldWireTest, AnyNonZeroByteReadsTrueAndTrueIsWrittenAsOne) {
   ByteStream out;
   for (bool value : values) FieldWire::Write(out, value);
   EXPECT_EQ(test::StreamBytes(out), (std::vector<uint8_t>{0x01, 0x00, 0x01}));
+}
+
+// A run of fixed-size fields laid out in a block goes out as the fields written one by one
+// would: each at its own width, a bool as 0 or 1, a handle as its 32-bit value.
+TEST(FieldWireTest, ABlockOfFieldsCarriesTheBytesOfTheFieldsWrittenOneByOne) {
+  const bool flag = true;
+  const int16_t small = -2;
+  const Corvane::DOHandle handle(0x12345678u);
+  const float ratio = 0.5f;
+  const uint64_t word = 0x0102030405060708ull;
+  ByteStream fields;
+  FieldWire::Write(fields, flag);
+  FieldWire::Write(fields, small);
+  FieldWire::Write(fields, handle);
+  FieldWire::Write(fields, ratio);
+  FieldWire::Write(fields, word);
+  uint8_t block[19];
+  FieldWire::Put(block, flag);
+  FieldWire::Put(block + 1, small);
+  FieldWire::Put(block + 3, handle);
+  FieldWire::Put(block + 7, ratio);
+  FieldWire::Put(block + 11, word);
+  ByteStream out;
+  ASSERT_TRUE(FieldWire::WriteBlock(out, block, sizeof(block)));
+  EXPECT_EQ(test::StreamBytes(out), test::StreamBytes(fields));
+  EXPECT_EQ(test::StreamBytes(out).front(), 1u);
 }
 
 // A cut field and every field after it read as zero, whatever they held.
