@@ -80,6 +80,7 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtTerrainGroup", &TerrainGroupNatives},
     {"NtSymbol", &SymbolNatives},
     {"NtUnlockable", &UnlockableNatives},
+    {"NtLocalString", &LocalStringNatives},
     // Its one equality native is the damage modifier's: both compare three data words.
     {"NtUberObjectJointRangeProfile", &DamageModifierNatives},
 };

@@ -44,6 +44,7 @@ std::span<const BuiltNative> DamagePrimNatives();
 std::span<const BuiltNative> EnumTypeSampleNatives();
 std::span<const BuiltNative> GameGlobalsBaseNatives();
 std::span<const BuiltNative> GlobalsRefNatives();
+std::span<const BuiltNative> LocalStringNatives();
 std::span<const BuiltNative> MessageChannelNatives();
 std::span<const BuiltNative> PositionNatives();
 std::span<const BuiltNative> RotationNatives();

@@ -24,6 +24,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtGraphicsOverride", R::kMinusOne, R::kCopyWord, R::kCopyNothing},
     {"NtInvSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
     {"NtLevelName", R::kLeave, R::kCopyWord, R::kCopyWord},
+    {"NtLocalString", R::kZero, R::kCopyHalf, R::kCopyWord},
     {"NtMenuSlot", R::kLeave, R::kCopyByte, R::kCopyByte},
     {"NtObjectiveType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtRegionID", R::kLeave, R::kCopyWord, R::kCopyWord},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/file/LocalizedText.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
@@ -53,12 +54,34 @@ void SameSymbol(void* self, uint32_t n, const uint32_t* a, void* result) {
   StoreBoolResult(result, mine == theirs);
 }
 
+// A localized string value is a signed 16-bit string index (-1: none).
+int16_t StringIndexOf(const void* value) {
+  int16_t index = 0;
+  memcpy(&index, value, sizeof index);
+  return index;
+}
+
+void SameStringIndex(void* self, uint32_t n, const uint32_t* a, void* result) {
+  const uint8_t* other = ScriptAddress(WordArgument(n, a, 0));
+  if (self != nullptr && other != nullptr) StoreBoolResult(result, StringIndexOf(self) == StringIndexOf(other));
+}
+
+void StringIndex(void* self, uint32_t, const uint32_t*, void* result) {
+  if (self != nullptr) StoreIntResult(result, StringIndexOf(self));
+}
+
+// The table's own texts for -1 and for indices outside it.
+void LocalizedText(void* self, uint32_t, const uint32_t*, void* result) {
+  if (self != nullptr) StoreTextResult(result, GetLocalizedString(StringIndexOf(self)));
+}
+
 void AnswerNo(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 void DoNothing(void*, uint32_t, const uint32_t*, void*) {}
 
 constexpr BuiltNative kDamagePrimNatives[] = {{0, &WordsEqual<2>}};
 constexpr BuiltNative kDamageModifierNatives[] = {{0, &WordsEqual<3>}};
 constexpr BuiltNative kSymbolNatives[] = {{0, &SameSymbol}};
+constexpr BuiltNative kLocalStringNatives[] = {{0, &SameStringIndex}, {1, &StringIndex}, {2, &LocalizedText}};
 constexpr BuiltNative kUnlockableNatives[] = {{0, &FirstWordEqualsNative}, {1, &DoNothing}};
 constexpr BuiltNative kWaypointNodeNatives[] = {{0, &WordsEqual<2>}, {1, &FirstValue}, {2, &SecondValue}};
 constexpr BuiltNative kVocalNatives[] = {{0, &WordsEqual<2>}, {1, &VoicePlaying}, {2, &VoiceText}};
@@ -116,6 +139,7 @@ void VocalNativeType::Construct(uint8_t* value, const void* initialValue) {
 std::span<const BuiltNative> DamagePrimNatives() { return kDamagePrimNatives; }
 std::span<const BuiltNative> DamageModifierNatives() { return kDamageModifierNatives; }
 std::span<const BuiltNative> SymbolNatives() { return kSymbolNatives; }
+std::span<const BuiltNative> LocalStringNatives() { return kLocalStringNatives; }
 std::span<const BuiltNative> UnlockableNatives() { return kUnlockableNatives; }
 std::span<const BuiltNative> WaypointNodeNatives() { return kWaypointNodeNatives; }
 std::span<const BuiltNative> VocalNatives() { return kVocalNatives; }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/core/log/Log.h"
+#include "engine/file/LocalizedText.h"
+#include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeTypeTable.h"
@@ -351,6 +353,42 @@ TEST_F(NativeTypeRegistryTest, SymbolUnlockableAndRangeProfileValuesCompareTheir
   nothing(words, 0, nullptr, &result);
   EXPECT_EQ(words[0], kept[0]) << "the unlockable's second native changes nothing";
   ScriptFree(words);
+}
+
+TEST_F(NativeTypeRegistryTest, ALocalStringIsASigned16BitIndexWithItsText) {
+  NativeScriptType* descriptor = Find(kGameScriptPackage, "localstring");
+  ASSERT_NE(descriptor, nullptr);
+  // A block as large as the other value tests take: run alone, a first 12-byte block here is
+  // one the script address check does not accept.
+  auto* values = static_cast<uint32_t*>(ScriptAlloc(12 * sizeof(uint32_t)));
+  const uint32_t none = 0xABCDFFFFu;  // only the low half is the index
+  const uint32_t three = 3;
+  descriptor->Construct(reinterpret_cast<uint8_t*>(values), &none);
+  descriptor->Construct(reinterpret_cast<uint8_t*>(values + 1), &three);
+  descriptor->Construct(reinterpret_cast<uint8_t*>(values + 2), &none);
+  const auto row = [] {
+    for (const NativeTypeRow& r : NativeTypeRows())
+      if (strcmp(r.className, "NtLocalString") == 0) return &r;
+    return static_cast<const NativeTypeRow*>(nullptr);
+  }();
+  ASSERT_NE(row, nullptr);
+  int32_t index = 0;
+  FindBuiltNative(*row, 1)(values, 0, nullptr, &index);
+  EXPECT_EQ(index, -1) << "the index is signed";
+  FindBuiltNative(*row, 1)(values + 1, 0, nullptr, &index);
+  EXPECT_EQ(index, 3);
+  uint8_t same = 7;
+  const uint32_t other = Ptr32<uint32_t>(values + 2).Word();
+  const uint32_t third = Ptr32<uint32_t>(values + 1).Word();
+  FindBuiltNative(*row, 0)(values, 1, &other, &same);
+  EXPECT_EQ(same, 1);
+  FindBuiltNative(*row, 0)(values, 1, &third, &same);
+  EXPECT_EQ(same, 0);
+  uint32_t text = 0;
+  FindBuiltNative(*row, 2)(values, 0, nullptr, &text);
+  EXPECT_STREQ(reinterpret_cast<const char*>(ScriptAddress(text)), kInvalidStringIdText);
+  ScriptFree(ScriptAddress(text));
+  ScriptFree(values);
 }
 
 }  // namespace
