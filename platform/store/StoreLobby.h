@@ -73,7 +73,6 @@ class StoreLobbyFilters {
   /// ones in the order given).
   std::vector<uint64_t> List(const std::vector<std::pair<uint64_t, const StoreLobby*>>& lobbies) const;
   void Clear() { filters_.clear(); }
-  bool Empty() const { return filters_.empty(); }
 
  private:
   struct Filter {

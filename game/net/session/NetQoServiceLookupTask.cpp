@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/registry/SettingsFile.h"
 #include "platform/system/Clock.h"
 
 namespace zyn {
@@ -99,6 +101,17 @@ bool NetQoServiceLookupTask::AddTrustedAuthority(const std::string& pem) {
 void NetQoServiceLookupTask::ClearTrustedAuthorities() {
   std::lock_guard<std::mutex> hold(AuthorityLock());
   Authorities().clear();
+}
+
+NetQoServiceLookupTask* NetQoServiceLookupTask::CreateFromSettings(const std::string& settingsPath, uint32_t timeoutMs) {
+  if (settingsPath.empty()) return nullptr;
+  const platform::SettingsFile settings(settingsPath);
+  std::string host;
+  if (!settings.ReadString(kSettingsKey, kHostSetting, &host) || host.empty()) return nullptr;
+  uint32_t port = kDefaultPort;
+  settings.ReadDword(kSettingsKey, kPortSetting, &port);
+  if (port == 0 || port > UINT16_MAX) return nullptr;
+  return new NetQoServiceLookupTask(std::move(host), static_cast<uint16_t>(port), timeoutMs);
 }
 
 uint64_t NetQoServiceLookupTask::NowMs() const { return platform::ReadMonotonicMicroseconds() / kMicrosecondsPerMs; }

@@ -10,7 +10,11 @@
 //   probe->SetCallback(&onProbed_);
 //   zyn::StartTask(probe);
 //
-// The received bytes are read and discarded.
+// The received bytes are read and discarded. The probed host and its port are settings:
+//
+//   NetTask* probe = zyn::NetQoServiceLookupTask::CreateFromSettings(
+//       platform::SettingsFile::DefaultPath(), zyn::NetQoServiceLookupTask::kDefaultTimeoutMs);
+//   if (probe != nullptr) zyn::StartTask(probe);       // null: no host is set
 
 #include <atomic>
 #include <cstdint>
@@ -40,7 +44,15 @@ class NetQoServiceLookupTask final : public NetTask {
     kStageFailed = 6,
   };
 
+  /// The settings that name the probed host (text) and its port (number; 443 unless set).
+  static constexpr const char* kSettingsKey = "SOFTWARE\\Orrelund\\Vallorn\\Network";
+  static constexpr const char* kHostSetting = "ReachabilityProbeHost";
+  static constexpr const char* kPortSetting = "ReachabilityProbePort";
+
   NetQoServiceLookupTask(std::string host, uint16_t port, uint32_t timeoutMs);
+  /// A probe of the host and port that the settings file names, with the time-out; null
+  /// when no host is set, or the port set is not one (1 to 65535).
+  static NetQoServiceLookupTask* CreateFromSettings(const std::string& settingsPath, uint32_t timeoutMs);
   /// Stops the worker (it gives up within a fraction of a second) and joins it.
   ~NetQoServiceLookupTask() override;
 

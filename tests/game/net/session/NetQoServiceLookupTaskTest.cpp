@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/registry/SettingsFile.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace zyn {
 namespace {
@@ -94,6 +97,27 @@ TEST_F(NetQoServiceLookupTaskTest, AHostThatNeverAnswersFailsAfterTheTimeOut) {
   // The probe counts whole milliseconds from a start it rounds down: up to one short of ours.
   EXPECT_GE(waited, std::chrono::milliseconds(NetQoServiceLookupTask::kDefaultTimeoutMs - 1));
   EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the request went, no answer came";
+}
+
+TEST_F(NetQoServiceLookupTaskTest, TheProbedHostAndPortAreSettings) {
+  ::test::TempFolder folder;
+  const std::string path = folder.Path() + "/settings.ini";
+  EXPECT_EQ(NetQoServiceLookupTask::CreateFromSettings(path, 5000), nullptr) << "no host set: no probe";
+  EXPECT_EQ(NetQoServiceLookupTask::CreateFromSettings("", 5000), nullptr) << "no settings file";
+  platform::SettingsFile settings(path);
+  ASSERT_TRUE(settings.WriteString(NetQoServiceLookupTask::kSettingsKey, NetQoServiceLookupTask::kHostSetting, ""));
+  EXPECT_EQ(NetQoServiceLookupTask::CreateFromSettings(path, 5000), nullptr) << "an empty host is none";
+
+  LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kGood));
+  server.Answer("HTTP/1.0 200 OK\r\n\r\n");
+  ASSERT_TRUE(NetQoServiceLookupTask::AddTrustedAuthority(server.AuthorityPem()));
+  ASSERT_TRUE(settings.WriteString(NetQoServiceLookupTask::kSettingsKey, NetQoServiceLookupTask::kHostSetting, "localhost"));
+  ASSERT_TRUE(settings.WriteDword(NetQoServiceLookupTask::kSettingsKey, NetQoServiceLookupTask::kPortSetting, 70000));
+  EXPECT_EQ(NetQoServiceLookupTask::CreateFromSettings(path, 5000), nullptr) << "no such port";
+  ASSERT_TRUE(settings.WriteDword(NetQoServiceLookupTask::kSettingsKey, NetQoServiceLookupTask::kPortSetting, server.Port()));
+  std::unique_ptr<NetQoServiceLookupTask> probe(NetQoServiceLookupTask::CreateFromSettings(path, 5000));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(RunProbe(*probe), NetTask::kResultSuccess) << "the set host and port answer";
 }
 
 }  // namespace
