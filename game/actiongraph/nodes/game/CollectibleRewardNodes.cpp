@@ -10,6 +10,7 @@
 //   384 RewardsChooseCollectibleNode   385 RewardsCollectibleUIMessengerNode
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
