@@ -10,6 +10,7 @@
 //   384 RewardsChooseCollectibleNode   385 RewardsCollectibleUIMessengerNode
 
 #include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/core/events/EventWorld.h"
 #include "engine/core/random/Random.h"
 #include "engine/file/LocalizedText.h"
@@ -229,9 +230,9 @@ class RewardsCollectibleUIMessengerNode final : public ActionGraphNode {
     return total < 2 ? "collectible_set_found" : "collectible_set_complete";
   }
 
-  // A live audio is marked playing again; a new one starts.
+  // A live audio is marked playing again; a new one starts (sound id 0: the record has none).
   void StartAudio(const UiCollectible& item) {
-    if (audio_.Get() == nullptr) PlaySoundById(&audio_, item.soundId);
+    if (audio_.Get() == nullptr && item.soundId != 0) PlaySoundById(&audio_, item.soundId);
     if (audio_.Get() == nullptr) return;
     playing_ = true;
     finishing_ = false;

@@ -14,6 +14,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
+#include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/actiongraph/nodes/instance/PhysicsNodeSupport.h"
 #include "game/physics/components/PhysicsJointComponentArray.h"
 #include "game/ui/hud/HudCollectibleViewer.h"

@@ -26,6 +26,7 @@
 #include "game/actiongraph/GraphInput.h"
 #include "game/actiongraph/nodes/NodeSupport.h"
 #include "game/actiongraph/nodes/flash/ImageDescriptions.h"
+#include "game/actiongraph/nodes/objectives/TutorialCameraFollow.h"
 #include "game/npc/BattleConductor.h"
 #include "game/player/Player.h"
 #include "game/player/regions/RegionManager.h"
@@ -136,9 +137,13 @@ class GameTutorialStep final : public ActionGraphNode {
     bool alignToCamera = false;      ///< +48
     bool restrictTypes = false;      ///< +68
     uint32_t delayFrames = 0;        ///< +72: frames before the filter lifts and the action counts
+    uint32_t followFrames = 0;       ///< +0: frames the player's camera follows the look-at target
+    Vector3 followOffset = {};       ///< +4, +8, +12: the followed point's offset from the target
   };
   static Page PageOf(const uint8_t* data, uint32_t at) {
-    return {Read<float>(data, at + 44), Flag(data, at + 48), Flag(data, at + 68), Read<uint32_t>(data, at + 72)};
+    return {Read<float>(data, at + 44), Flag(data, at + 48), Flag(data, at + 68), Read<uint32_t>(data, at + 72),
+            Read<uint32_t>(data, at + 0),
+            {Read<float>(data, at + 4), Read<float>(data, at + 8), Read<float>(data, at + 12), 0.0f}};
   }
 
   class Listener final : public EventListener {
@@ -440,6 +445,8 @@ class GameTutorialStep final : public ActionGraphNode {
     }
     ++frames_;
     const Page& page = CurrentPage();
+    const uint32_t lookTarget = lookTargets_[secondPage_ ? 1 : 0];
+    if (frames_ < page.followFrames && lookTarget != 0) FollowTutorialTarget(*player.instance, lookTarget, page.followOffset);
     if (filterPending_ && frames_ > page.delayFrames) {
       if (page.restrictTypes) ApplyFilter();
       else Input().ResetActionTypeStates();

@@ -1,29 +1,34 @@
 // The collectible reward nodes on a local player with her record, against a catalogue the
-// packer writes: in the single-player table a relic set of three (ids 11, 12, 13) and a diary
-// set of one (id 21), in the multiplayer table a relic set of two (ids 31, 32). A fake HUD
-// viewer records what it is asked to show and scripts the HUD input.
+// packer writes: in the single-player table a relic set of three (ids 11, 12, 13; 11 with a
+// 10 s silent audio) and a diary set of one (id 21), in the multiplayer table a relic set of
+// two (ids 31, 32). A fake HUD viewer records what it is asked to show and scripts the HUD
+// input and the player's audio toggle.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/core/events/EventListener.h"
 #include "engine/core/events/EventSystem.h"
 #include "engine/core/statics/Service.h"
+#include "engine/sound/SoundOwner.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
 #include "game/player/progression/UiInfo.h"
 #include "game/player/records/PlayerList.h"
 #include "game/ui/hud/HudCollectibleViewer.h"
+#include "tests/engine/sound/SoundPlayFixture.h"
 #include "tests/game/actiongraph/nodes/NodeHarness.h"
 #include "tests/game/player/PlayerFixtures.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/LowPlacedLayout.h"
 #include "tests/support/QuietServices.h"
 #include "tools/packer/objects/GlobalUiInfoWriter.h"
+#include "tools/packer/objects/SoundResourceWriter.h"
 
 namespace nodetest {
 namespace collectible_rewards {
@@ -36,8 +41,10 @@ constexpr int16_t kMessenger = 385;
 constexpr uint16_t kRelicSet = 0;
 constexpr uint16_t kDiarySet = 0;
 constexpr uint16_t kNoSet = 0xFFFF;
+constexpr uint32_t kCoinSound = 6900;
 
-packer::UiCollectibleSetSource Set(int32_t nameId, std::vector<uint32_t> ids, uint16_t extraInfo = 0) {
+packer::UiCollectibleSetSource Set(int32_t nameId, std::vector<uint32_t> ids, uint16_t extraInfo = 0,
+                                   uint32_t firstSound = 0) {
   packer::UiCollectibleSetSource set;
   set.nameId = nameId;
   for (uint32_t id : ids) {
@@ -46,6 +53,7 @@ packer::UiCollectibleSetSource Set(int32_t nameId, std::vector<uint32_t> ids, ui
     item.nameId = 1;
     item.descriptionId = 2;
     item.extraInfoId = extraInfo;
+    item.soundId = set.items.empty() ? firstSound : 0;
     set.items.push_back(item);
   }
   return set;
@@ -53,7 +61,7 @@ packer::UiCollectibleSetSource Set(int32_t nameId, std::vector<uint32_t> ids, ui
 
 packer::ByteLayout Catalogue() {
   packer::GlobalUiInfoSource info;
-  info.collectibles.sets[0][0] = {Set(5, {11, 12, 13})};
+  info.collectibles.sets[0][0] = {Set(5, {11, 12, 13}, 0, kCoinSound)};
   info.collectibles.sets[1][0] = {Set(6, {21}, 3)};
   info.collectibles.sets[0][1] = {Set(7, {31, 32})};
   return packer::GlobalUiInfoRecord(info);
@@ -65,9 +73,10 @@ class RecordingViewer final : public zyn::HudCollectibleViewer {
     shown.push_back(std::to_string(player) + "/" + std::to_string(kind) + "/" + std::to_string(id));
   }
   zyn::HudInputRecord GetHudInputRecord(uint32_t) override { return input; }
-  bool TakeAudioToggleRequest(uint32_t) override { return false; }
+  bool TakeAudioToggleRequest(uint32_t) override { return std::exchange(toggle, false); }
   std::vector<std::string> shown;
   zyn::HudInputRecord input;
+  bool toggle = false;
 };
 
 /// What the player's HUD hears, as "event value" ("-" without a payload).
@@ -89,9 +98,10 @@ class HudEvent final : public zyn::EventListener {
   std::vector<std::string>& log_;
 };
 
-class CollectibleRewardNodesTest : public ::testing::Test, public NodeHarness {
- protected:
-  CollectibleRewardNodesTest() {
+/// The player with her record, the catalogue in force, the fake viewer and what her HUD hears.
+class RewardWorld {
+ public:
+  RewardWorld() {
     zyn::InitEventSystem();
     zyn::Instance& hero = world.Add(kPlayerId);
     hero.flags |= zyn::Instance::kPlayerFlag;
@@ -103,17 +113,36 @@ class CollectibleRewardNodesTest : public ::testing::Test, public NodeHarness {
          {"uiplus_collectable_type", "uiplus_collectable_desc", "uiplus_collectible_has_extra_info", "uiplus_collectable_found",
           "uiplus_collectable_count", "uiplus_collectable_total", "uiplus_collectible_set_status",
           "uiplus_collectible_set_updated", "uiplus_collectable_done", "uiplus_collectible_extra_info_title",
-          "uiplus_collectible_extra_info_desc", "uiplus_collectible_extra_info_found"})
+          "uiplus_collectible_extra_info_desc", "uiplus_collectible_extra_info_found", "uiplus_collectable_audio_state"})
       listeners_.push_back(std::make_unique<HudEvent>(event, hud));
   }
-  ~CollectibleRewardNodesTest() override {
+  ~RewardWorld() {
     listeners_.clear();
     zyn::UiInfo::SetCurrent(previous_);
     zyn::GetPlayerList().Clear();
     zyn::GetPlayerInfoList().ReleaseAll();
   }
+  RewardWorld(const RewardWorld&) = delete;
+  RewardWorld& operator=(const RewardWorld&) = delete;
 
   void Collect(uint32_t id) { info->traits.Collectibles().Give(static_cast<int32_t>(id)); }
+
+  ::test::InstanceWorld world;
+  zyn::PlayerInfo* info = nullptr;
+  RecordingViewer viewer;
+  std::vector<std::string> hud;
+
+ private:
+  test_player::PlayerRecordBytes record_;
+  zyn::ScopedService<zyn::HudCollectibleViewer> useViewer_{zyn::HudCollectibleViewerSlot(), viewer};
+  zyn::UiInfo previous_ = zyn::UiInfo::Current();
+  ::test::LowPlacedLayout catalogue_{Catalogue()};
+  std::vector<std::unique_ptr<HudEvent>> listeners_;
+};
+
+class CollectibleRewardNodesTest : public ::testing::Test, public NodeHarness {
+ protected:
+  void Collect(uint32_t id) { rewards.Collect(id); }
   /// The chooser of the mode over the relic set of each table (the diary's in table 0 too).
   void BuildChooser(int32_t mode, uint32_t table, uint32_t kind = 0, int32_t index = -1) {
     Rebuild(kChoose,
@@ -151,19 +180,12 @@ class CollectibleRewardNodesTest : public ::testing::Test, public NodeHarness {
     Drain();
   }
 
-  ::test::InstanceWorld world;
-  test_player::PlayerRecordBytes record_;
-  zyn::PlayerInfo* info = nullptr;
+  RewardWorld rewards;
+  ::test::InstanceWorld& world = rewards.world;
+  RecordingViewer& viewer = rewards.viewer;
+  std::vector<std::string>& hud = rewards.hud;
   test::RoleNetManager station;
   test::ScopedNetManager useStation_{station};
-  RecordingViewer viewer;
-  zyn::ScopedService<zyn::HudCollectibleViewer> useViewer_{zyn::HudCollectibleViewerSlot(), viewer};
-  std::vector<std::string> hud;
-
- private:
-  zyn::UiInfo previous_ = zyn::UiInfo::Current();
-  ::test::LowPlacedLayout catalogue_{Catalogue()};
-  std::vector<std::unique_ptr<HudEvent>> listeners_;
 };
 
 TEST_F(CollectibleRewardNodesTest, TheFirstUncollectedRecordOfTheSetIsChosen) {
@@ -322,6 +344,79 @@ TEST_F(CollectibleRewardNodesTest, InASessionTheAnnouncementReadsTheMultiplayerT
   hud.clear();
   Fire(0);
   EXPECT_TRUE(hud.empty()) << "a single-player collectible is not in the session's table";
+}
+
+// The messenger with the coin's audio playing through the sound system.
+class CollectibleRewardAudioTest : public zyn::test::SoundPlayTest, public NodeHarness {
+ protected:
+  CollectibleRewardAudioTest() {
+    packer::SoundResourceWriter sound(kCoinSound);
+    Place(kCoinSound, sound.Finish(sound.Silence(10.0f)));
+    Rebuild(kMessenger, Record().U32(0, kPlayerId).U32(4, 11).U8(8, 0), 6, 6);
+  }
+  ~CollectibleRewardAudioTest() override {
+    if (graph != nullptr) runtime.DestroyGraph(graph);
+    graph = nullptr;
+  }
+  void Fire(uint32_t input) {
+    Write(input, AGValue::Signal());
+    Drain();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      SoundPlayTest::Frame(1.0f / 30.0f);
+      NodeHarness::Frame();
+    }
+  }
+  /// The sound system's owner playing the coin's audio, or null.
+  static zyn::SoundOwner* CoinAudio() {
+    for (zyn::SoundOwner* owner : zyn::GetSoundManager().owners)
+      if (owner->soundId == static_cast<int32_t>(kCoinSound)) return owner;
+    return nullptr;
+  }
+
+  RewardWorld rewards;
+};
+
+TEST_F(CollectibleRewardAudioTest, AnAnnouncementStartsTheAudioAndTheToggleRequestPausesAndResumesIt) {
+  Fire(0);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{5, 3, 0})) << "the audio started before the announcement ends";
+  zyn::SoundOwner* audio = CoinAudio();
+  ASSERT_NE(audio, nullptr);
+  rewards.viewer.toggle = true;
+  Frames(1);
+  EXPECT_NE(audio->params.flags & zyn::kSoundOwnerFrozen, 0u) << "paused";
+  EXPECT_EQ(rewards.hud.back(), "uiplus_collectable_audio_state 0");
+  rewards.viewer.toggle = true;
+  Frames(1);
+  EXPECT_EQ(audio->params.flags & zyn::kSoundOwnerFrozen, 0u) << "resumed";
+  EXPECT_EQ(rewards.hud.back(), "uiplus_collectable_audio_state 1");
+  Clear();
+  Fire(0);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{5, 3, 0})) << "a live audio is marked playing again, not restarted";
+  EXPECT_EQ(CoinAudio(), audio);
+}
+
+TEST_F(CollectibleRewardAudioTest, DoneStopsTheAudioAndItsEndIsToldOnce) {
+  Fire(0);
+  ASSERT_NE(CoinAudio(), nullptr);
+  Clear();
+  Fire(1);
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1}));
+  Frames(10);
+  EXPECT_EQ(CoinAudio(), nullptr) << "stopped";
+  EXPECT_EQ(Outputs(), (std::vector<uint32_t>{1, 4})) << "its end once, then no more updates";
+}
+
+TEST_F(CollectibleRewardAudioTest, AQuietAnnouncementOrAViewPlaysNoAudio) {
+  Rebuild(kMessenger, Record().U32(0, kPlayerId).U32(4, 11).U8(8, 1), 6, 6);
+  Fire(0);
+  EXPECT_EQ(CoinAudio(), nullptr);
+  Rebuild(kMessenger, Record().U32(0, kPlayerId).U32(4, 11).U8(8, 0), 6, 6);
+  Write(0, AGValue::Signal());
+  Write(2, AGValue::Signal());
+  Drain();
+  EXPECT_EQ(CoinAudio(), nullptr) << "announced while viewed";
 }
 
 }  // namespace collectible_rewards
