@@ -169,6 +169,10 @@ class BattleConductor {
   /// the kind's channel and its linked ones are not refused by the settings (a kind without a
   /// definition is not restricted). Cooldowns and holders are the channel request's business.
   bool AllowsAttackKind(const zyn::Instance* target, int32_t kind) const;
+  /// Whether the NPC may attack the target with attacks of `kind`: the kind is allowed on the
+  /// target (AllowsAttackKind), and a player target's own state does not forbid it
+  /// (NpcComponent::CanAttackWith). Cooldowns and holders are the channel request's business.
+  bool CanAttackType(NpcComponent& npc, zyn::Instance& target, int32_t kind) const;
   /// The conductor's rules for a character as a target: a player only while attacks on
   /// players are on, no dead NPC, and none whose state control holds the conductor's state
   /// flag (it is kept out of fights).

@@ -33,8 +33,9 @@ class NpcCarrying {
   /// A loose object near the NPC worth throwing at `target`, or null.
   virtual zyn::Instance* FindThrowObject(NpcComponent& npc, zyn::Instance& target) = 0;
   /// Whether the NPC may attack `target` with battle-conductor attack kind `attackType` from
-  /// `range`: its squad's refusal of a slot bars it with `needSquadSlot`, and `skipConductor`
-  /// waives the conductor's leave.
+  /// `range`: its squad's refusal of a slot bars it with `needSquadSlot`, `skipConductor`
+  /// waives the conductor's leave, and a kind the NPC may not use on the target bars it unless
+  /// the target is a player and the NPC is in cover.
   virtual bool MayAttackFromRange(NpcComponent& npc, zyn::Instance& target, int32_t attackType, float range,
                                   bool needSquadSlot, bool skipConductor) = 0;
   /// The NPC's attacking state of attack `kind` on `target` (null: off).

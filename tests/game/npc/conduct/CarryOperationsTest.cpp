@@ -3,7 +3,8 @@
 // both range ends, its direction when the aim and the body coincide; the carry state (the
 // carry value published, the interaction's assignments made while held and undone on letting
 // go); the pickup into the hand and the hold lost to another holder; the throw's release; the
-// leave to attack from range; and the attacking state switched on twice.
+// leave to attack from range (a kind the NPC may not use only against a player from cover);
+// and the attacking state switched on twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +12,14 @@
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/conduct/CarryThrowAim.h"
 #include "game/npc/conduct/NpcCarryOperations.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/game/npc/conduct/CarryFixture.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
+#include "tests/game/npc/conductor/ConductorFixture.h"
 #include "tests/support/InstanceVariableTables.h"
 
 namespace test {
@@ -171,6 +174,37 @@ TEST_F(CarryOperationsTest, TheLeaveToAttackFromRangeIsRefusedWhileCarryingAndWa
   EXPECT_TRUE(carry.MayAttackFromRange(*npc, *subject, 3, 800.0f, false, true));
   PickUpCrate();
   EXPECT_FALSE(carry.MayAttackFromRange(*npc, *subject, 3, 800.0f, false, true)) << "its hands are full";
+}
+
+TEST_F(CarryOperationsTest, AKindTheNpcMayNotUseBarsTheAttackUnlessItShootsAtAPlayerFromCover) {
+  packer::ConductorSettingsSource source = Channels();
+  source.channels.push_back({7, CooldownChannelDef::kRefused, 0.0f, 0.0f, {}});
+  const PackedConductorSettings settings(source);
+  settings.MakeCurrent();
+  const uint16_t plainFlags = subject->flags;
+  struct Case {
+    const char* what;
+    int32_t kind;
+    bool player, inCover, allowed;
+  };
+  const Case cases[] = {
+      {"an open kind", 4, false, false, true},
+      {"a refused kind", 7, false, false, false},
+      {"a refused kind from cover", 7, false, true, false},
+      {"a refused kind on a player", 7, true, false, false},
+      {"a refused kind on a player from cover", 7, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    subject->flags = c.player ? static_cast<uint16_t>(plainFlags | zyn::Instance::kPlayerFlag) : plainFlags;
+    npc->inCover = c.inCover;
+    EXPECT_EQ(carry.MayAttackFromRange(*npc, *subject, c.kind, 800.0f, false, true), c.allowed);
+  }
+  subject->flags = plainFlags;
+  npc->inCover = false;
+  EXPECT_TRUE(carry.MayAttackFromRange(*npc, *subject, 4, 800.0f, false, false)) << "the conductor's leave asked";
+  EXPECT_FALSE(carry.MayAttackFromRange(*npc, *subject, 7, 800.0f, false, false));
+  BattleConductor::Get().Reset();
 }
 
 TEST_F(CarryOperationsTest, SwitchingTheAttackingStateOnTwiceChangesNothingTheSecondTime) {
