@@ -368,6 +368,14 @@ class BattleConductor {
   float blastRadius = kDefaultBlastRadius;
   float blastHoldTime = kDefaultBlastHoldSeconds;  ///< seconds
 
+  // Recently thrown objects (conductor/RecentThrows.cpp): the last objects NPCs threw and when.
+  static constexpr uint32_t kRecentThrows = 8;
+  /// Records the object as thrown now: its own entry is stamped again, else the entry thrown
+  /// longest ago (a free or stale one first) takes it.
+  void RecordThrow(const zyn::Instance& object);
+  /// Whether the object is among them, and when (game milliseconds) it was last thrown.
+  bool WasThrown(const zyn::Instance& object, uint32_t* when) const;
+
   // Sprint bursts (conductor/SprintPool.cpp). The pool's size and interval are the
   // conductor's tuning, which its settings block does not carry yet: without a pool no NPC
   // sprints.
@@ -397,6 +405,12 @@ class BattleConductor {
     zyn::Vector3 position = {};
   };
   BlastPoint blastPoints_[kBlastPoints] = {};
+  /// A thrown object and when it was thrown.
+  struct ThrownObject {
+    zyn::InstanceHandle object = {0, 0};
+    uint32_t time = 0;
+  };
+  ThrownObject recentThrows_[kRecentThrows] = {};
   uint32_t sprintStamps_[kMaxSprints] = {};
   bool sprintStampUsed_[kMaxSprints] = {};
   uint32_t sprintCount_ = 0;
