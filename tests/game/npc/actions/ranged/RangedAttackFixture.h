@@ -80,8 +80,8 @@ class FakeTossCarrying final : public NpcCarrying {
   bool CarryReady(NpcComponent&) override { return carried != nullptr; }
   void PickUpObject(NpcComponent&, zyn::Instance& source) override { carried = &source; }
   void ThrowCarriedObject(NpcComponent&) override {
+    if (carried != nullptr) ++throws;  // nothing in its hands: nothing thrown
     carried = nullptr;
-    ++throws;
   }
   bool FindThrowObject(NpcComponent&, zyn::Instance& target, zyn::Instance**) override { return &target != spared; }
   bool MayAttackFromRange(NpcComponent&, zyn::Instance&, int32_t, float, bool, bool) override { return true; }
