@@ -64,6 +64,7 @@ void BattleConductor::Reset() {
   intensitySettings = {};
   flankAngleDegrees = kDefaultFlankAngleDegrees;
   for (BlastPoint& blast : blastPoints_) blast = {};
+  for (ThrownObject& thrown : recentThrows_) thrown = {};
   blastRadius = kDefaultBlastRadius;
   blastHoldTime = kDefaultBlastHoldSeconds;
   suppressionMode = 0;

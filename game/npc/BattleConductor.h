@@ -169,6 +169,10 @@ class BattleConductor {
   /// the kind's channel and its linked ones are not refused by the settings (a kind without a
   /// definition is not restricted). Cooldowns and holders are the channel request's business.
   bool AllowsAttackKind(const zyn::Instance* target, int32_t kind) const;
+  /// Whether the NPC may attack the target with attacks of `kind`: the kind is allowed on the
+  /// target (AllowsAttackKind), and a player target's own state does not forbid it
+  /// (NpcComponent::CanAttackWith). Cooldowns and holders are the channel request's business.
+  bool CanAttackType(NpcComponent& npc, zyn::Instance& target, int32_t kind) const;
   /// The conductor's rules for a character as a target: a player only while attacks on
   /// players are on, no dead NPC, and none whose state control holds the conductor's state
   /// flag (it is kept out of fights).
@@ -364,6 +368,14 @@ class BattleConductor {
   float blastRadius = kDefaultBlastRadius;
   float blastHoldTime = kDefaultBlastHoldSeconds;  ///< seconds
 
+  // Recently thrown objects (conductor/RecentThrows.cpp): the last objects NPCs threw and when.
+  static constexpr uint32_t kRecentThrows = 8;
+  /// Records the object as thrown now: its own entry is stamped again, else the entry thrown
+  /// longest ago (a free or stale one first) takes it.
+  void RecordThrow(const zyn::Instance& object);
+  /// Whether the object is among them, and when (game milliseconds) it was last thrown.
+  bool WasThrown(const zyn::Instance& object, uint32_t* when) const;
+
   // Sprint bursts (conductor/SprintPool.cpp). The pool's size and interval are the
   // conductor's tuning, which its settings block does not carry yet: without a pool no NPC
   // sprints.
@@ -393,6 +405,12 @@ class BattleConductor {
     zyn::Vector3 position = {};
   };
   BlastPoint blastPoints_[kBlastPoints] = {};
+  /// A thrown object and when it was thrown.
+  struct ThrownObject {
+    zyn::InstanceHandle object = {0, 0};
+    uint32_t time = 0;
+  };
+  ThrownObject recentThrows_[kRecentThrows] = {};
   uint32_t sprintStamps_[kMaxSprints] = {};
   bool sprintStampUsed_[kMaxSprints] = {};
   uint32_t sprintCount_ = 0;

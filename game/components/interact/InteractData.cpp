@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "game/components/interact/AttackInteraction.h"
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractUseEntry.h"
 #include "game/components/interact/LoadedText.h"
@@ -93,6 +94,13 @@ bool InteractBlockFits(const InteractBlock* block, const void* section, size_t s
         return RefuseLoaded(why, "interact data: a carry interaction's lists lie outside the section");
       if (!NamedRecordsFit(carry.assignments.Get(), carry.assignmentCount, section, size))
         return RefuseLoaded(why, "interact data: a carry interaction's assignments lie outside the section");
+    }
+    if (record.id == kAttackInteractionId) {
+      const auto& attack = *reinterpret_cast<const AttackInteraction*>(&record);
+      if (!NamedRecordsFit(attack.throwConditions.Get(), attack.throwConditionCount, section, size))
+        return RefuseLoaded(why, "interact data: an attack interaction's throw conditions lie outside the section");
+      if (!LoadedTextFits(attack.throwVariable.Get(), section, size))
+        return RefuseLoaded(why, "interact data: an attack interaction's throw variable lies outside the section");
     }
     if (record.id == kThrowableSourceInteractionId) {
       const auto& source = *reinterpret_cast<const ThrowableSourceInteraction*>(&record);

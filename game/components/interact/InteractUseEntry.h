@@ -45,6 +45,9 @@ struct StoredUseCondition {
   int32_t op;
   VariableRecordValue value;
   uint32_t unused;
+
+  /// The condition as the variable system reads it.
+  VariableCondition AsCondition() const { return {name.Get(), scope, kind, op, value}; }
 };
 static_assert(sizeof(StoredUseCondition) == 32);
 

@@ -97,7 +97,10 @@ bool Action_Object_Throw::Precondition(GoapAgent& agent, const GoapActionParams&
     return false;
   NpcCarrying& carrying = GetNpcCarrying();
   if (carrying.CarriedObject(*npc) != nullptr || CarryInteractionOf(*npc, target) != nullptr) return false;
-  zyn::Instance* object = carrying.FindThrowObject(*npc, *target);
+  // The object the target asks to be thrown at it, else the nearest one the NPC could carry.
+  zyn::Instance* object = nullptr;
+  if (!carrying.FindThrowObject(*npc, *target, &object)) return false;
+  if (object == nullptr) object = npc->FindUsableObject(kCarryInteraction, 0, nullptr);
   if (object == nullptr || object == target) return false;
   const zyn::CarryInteraction* carry = CarryInteractionOf(*npc, object);
   // Without a throw animation the throw could never start: such an object is refused.

@@ -1,6 +1,6 @@
 // The throw of the carried object on the throw animation's cue: it leaves the hand where the
 // hand is, fires itself when it is a weapon, else is lobbed at the attack target with an
-// impulse its mass and the throw's speed give.
+// impulse its mass and the throw's speed give (a lobbed body joins the recently thrown objects).
 #include <cmath>
 
 #include "engine/core/events/EventManager.h"
@@ -12,6 +12,7 @@
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/ragdolls/Ragdoll.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcComponent.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/NpcFacing.h"
@@ -110,6 +111,7 @@ void NpcCarryOperations::ThrowCarriedObject(NpcComponent& npc) {
     const zyn::Vector3 impulse = Scaled(ThrowDirection(aim.point, q, forward), speed * (mass / 150.0f + 0.25f) * 30.0f);
     body->Wake();
     body->ApplyImpulseAtPoint(impulse, q);
+    BattleConductor::Get().RecordThrow(*object);
     return;
   }
   const zyn::RagdollComponent* ragdoll = zyn::FindRagdollComponent(object);

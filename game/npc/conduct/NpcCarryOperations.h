@@ -26,7 +26,7 @@ class NpcCarryOperations final : public NpcCarrying, public NpcCarriedObjects {
   bool CarryReady(NpcComponent& npc) override;
   void PickUpObject(NpcComponent& npc, zyn::Instance& object) override;
   void ThrowCarriedObject(NpcComponent& npc) override;
-  zyn::Instance* FindThrowObject(NpcComponent& npc, zyn::Instance& target) override;
+  bool FindThrowObject(NpcComponent& npc, zyn::Instance& target, zyn::Instance** out) override;
   bool MayAttackFromRange(NpcComponent& npc, zyn::Instance& target, int32_t attackType, float range,
                           bool squadWaiver, bool lastFlag) override;
   void SetAttacking(NpcComponent& npc, int32_t kind, zyn::Instance* target) override;

@@ -1,7 +1,8 @@
 // Whether an NPC's attack may use a channel on its target: the channel and its linked ones
 // must be open on the target's record, a holder may be taken over only when it allows it and
 // stands well farther off, and the target itself may refuse. Also the conductor's standing
-// rules that need no record: which attack kinds it lets be made at all, and which targets.
+// rules that need no record: which attack kinds it lets be made at all (and by which NPC on
+// which target), and which targets.
 
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/NpcComponent.h"
+#include "game/player/Player.h"
 
 namespace {
 
@@ -61,6 +63,12 @@ bool BattleConductor::AllowsAttackKind(const zyn::Instance* target, int32_t kind
   if (target == nullptr || !TargetAllowed(*target)) return false;
   const CooldownChannelDef* def = FindChannelDef(kind);
   return def == nullptr || !ChannelRefused(*def);
+}
+
+bool BattleConductor::CanAttackType(NpcComponent& npc, zyn::Instance& target, int32_t kind) const {
+  if (!AllowsAttackKind(&target, kind)) return false;
+  return (target.flags & zyn::Instance::kPlayerFlag) == 0 || zyn::Player::Of(&target) == nullptr ||
+         npc.CanAttackWith(&target, kind);
 }
 
 bool BattleConductor::TargetAllowed(const zyn::Instance& target) const {

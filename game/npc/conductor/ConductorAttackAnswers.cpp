@@ -24,8 +24,8 @@ class ConductorAttackAnswers final : public LeastNpcAttackWorld {
   zyn::Vector3 NearestMeshPoint(NpcComponent& npc, const zyn::Vector3& point) override {
     return npc.FindNearestReachablePoint(point, kMeshSearchRadius);
   }
-  bool CanAttackType(NpcComponent&, zyn::Instance& target, int32_t attackType) override {
-    return BattleConductor::Get().AllowsAttackKind(&target, attackType);
+  bool CanAttackType(NpcComponent& npc, zyn::Instance& target, int32_t attackType) override {
+    return BattleConductor::Get().CanAttackType(npc, target, attackType);
   }
   bool TargetRulesAllow(NpcComponent&, zyn::Instance& target) override {
     return BattleConductor::Get().AllowsTarget(target);

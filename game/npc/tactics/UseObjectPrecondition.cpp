@@ -40,11 +40,6 @@ const UseRecord* UseEntry(NpcComponent& npc, zyn::Instance* object, uint32_t kin
   return zyn::UseEntryOf(npc.FindInteraction(object, static_cast<int32_t>(kind)));
 }
 
-/// The condition as the variable system reads it.
-zyn::VariableCondition ConditionOf(const zyn::StoredUseCondition& c) {
-  return {c.name.Get(), c.scope, c.kind, c.op, c.value};
-}
-
 /// The interaction point and where it puts the NPC; false when the entry's points give none.
 bool ChoosePoint(NpcComponent& npc, zyn::Instance& object, const UseRecord& entry, GOAP::ObjectUseArguments& e) {
   const bool primary = npc.FirstUsedObject() == &object;
@@ -144,7 +139,7 @@ bool Action_UseObject::Precondition(GoapAgent& agent, const GoapActionParams& wa
   uint32_t providerCount = 0;
   for (uint32_t i = 0; i < entry->conditionCount && entry->conditions.Get() != nullptr; ++i) {
     const zyn::StoredUseCondition& c = entry->conditions.Get()[i];
-    if (zyn::EvaluateVariableCondition(ConditionOf(c), npc->instance)) continue;
+    if (zyn::EvaluateVariableCondition(c.AsCondition(), npc->instance)) continue;
     zyn::Instance* provider = npc->FindUsableObject(e.user != 0 ? e.user : static_cast<int32_t>(UseRecord::kUsePlace),
                                                     c.value.integer, c.name.Get());
     // A step holds four records: the final walk and at most three providers.

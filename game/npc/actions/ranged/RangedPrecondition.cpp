@@ -20,6 +20,7 @@
 #include "game/npc/actions/ranged/RangedApproach.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/goap/GoapRecords.h"
 #include "game/npc/cover/CoverServices.h"
 #include "game/npc/squads/Squad.h"
@@ -90,6 +91,7 @@ bool Action_Attack_Toss::Precondition(GoapAgent& agent, const GoapActionParams& 
   zyn::Instance* target = p.subject;
   RangedAttackPoint point;
   if (world.FindAttackPoint(npc, *target, &point) && (point.flags & RangedAttackPoint::kAttackable) == 0) return false;
+  if (!GetNpcCarrying().FindThrowObject(npc, *target, nullptr)) return false;
   float planCost = cost;
   if (!attack.CanAttackType(npc, *target, data.attackKind) && !(zyn::IsPlayerObject(target) && npc.inCover)) {
     zyn::Instance* alternative = zyn::GetInstance(effect.alternativeSubject);

@@ -11,6 +11,7 @@
 #include "game/npc/actions/ranged/ActionAttackToss.h"
 #include "game/npc/actions/ranged/NpcRangedWorld.h"
 #include "game/npc/actions/ranged/RangedTuning.h"
+#include "game/npc/conduct/CarryCues.h"
 #include "game/npc/conduct/NpcCarrying.h"
 #include "game/npc/goap/GoapKindCounts.h"
 
@@ -33,11 +34,16 @@ int32_t Action_Attack_Toss::UpdateToss(float dt, NpcComponent& npc) {
   GOAP::AttackEffect* effect = Effect();
   zyn::Instance* object = effect != nullptr ? zyn::GetInstance(effect->tossObject) : nullptr;
   if (!CheckTarget(npc, target, false)) return kFailed;
-  if (npc.pickupAttachDue && object != nullptr) {
+  // The animations' cues (their instance variables, or the flags set for them) count only while
+  // their own request plays: a cue left set takes nothing up while the NPC walks or turns, and
+  // lets nothing go before it aims.
+  const bool pickupCue = tossState == kTossPickingUp && (npc.pickupAttachDue || PickupAttachDue(npc));
+  const bool releaseCue = tossState == kTossThrowing && (npc.throwReleaseDue || ThrowReleaseDue(npc));
+  if (pickupCue && object != nullptr) {
     npc.pickupAttachDue = false;
     carrying.PickUpObject(npc, *object);
     if (carrying.CarriedObject(npc) == nullptr) return kFailed;
-  } else if (npc.throwReleaseDue) {
+  } else if (releaseCue) {
     npc.throwReleaseDue = false;
     npc.aimError = 0.0f;
     carrying.ThrowCarriedObject(npc);

@@ -42,7 +42,10 @@ class ScriptedCarrying final : public NpcCarrying {
     ++thrown;
     npc.carriedObject = {0, 0};
   }
-  zyn::Instance* FindThrowObject(NpcComponent&, zyn::Instance&) override { return throwObject; }
+  bool FindThrowObject(NpcComponent&, zyn::Instance&, zyn::Instance** out) override {
+    if (out != nullptr) *out = throwObject;
+    return throwObject != nullptr;
+  }
   bool MayAttackFromRange(NpcComponent&, zyn::Instance&, int32_t, float, bool, bool) override { return true; }
   void SetAttacking(NpcComponent&, int32_t, zyn::Instance* target) override { attacking = target != nullptr; }
   bool HasRigidBody(zyn::Instance&) override { return physical; }

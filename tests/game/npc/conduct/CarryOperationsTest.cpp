@@ -3,7 +3,10 @@
 // both range ends, its direction when the aim and the body coincide; the carry state (the
 // carry value published, the interaction's assignments made while held and undone on letting
 // go); the pickup into the hand and the hold lost to another holder; the throw's release; the
-// leave to attack from range; and the attacking state switched on twice.
+// target's leave to have things thrown at it (its alliance in a session, its object count, its
+// conditions on the thrower, the object it names); the leave to attack from range (a kind
+// the NPC may not use only against a player from cover);
+// and the attacking state switched on twice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +14,16 @@
 #include "engine/core/variables/VariableRecords.h"
 #include "engine/core/variables/VariableRef.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
+#include "game/components/interact/AttackInteraction.h"
+#include "game/npc/BattleConductor.h"
 #include "game/npc/NpcData.h"
 #include "game/npc/conduct/CarryThrowAim.h"
 #include "game/npc/conduct/NpcCarryOperations.h"
 #include "platform/processor/PortableMath.h"
+#include "tests/game/npc/NpcStepFakes.h"
 #include "tests/game/npc/conduct/CarryFixture.h"
 #include "tests/game/npc/conduct/ConductFixture.h"
+#include "tests/game/npc/conductor/ConductorFixture.h"
 #include "tests/support/InstanceVariableTables.h"
 
 namespace test {
@@ -171,6 +178,82 @@ TEST_F(CarryOperationsTest, TheLeaveToAttackFromRangeIsRefusedWhileCarryingAndWa
   EXPECT_TRUE(carry.MayAttackFromRange(*npc, *subject, 3, 800.0f, false, true));
   PickUpCrate();
   EXPECT_FALSE(carry.MayAttackFromRange(*npc, *subject, 3, 800.0f, false, true)) << "its hands are full";
+}
+
+TEST_F(CarryOperationsTest, AKindTheNpcMayNotUseBarsTheAttackUnlessItShootsAtAPlayerFromCover) {
+  packer::ConductorSettingsSource source = Channels();
+  source.channels.push_back({7, CooldownChannelDef::kRefused, 0.0f, 0.0f, {}});
+  const PackedConductorSettings settings(source);
+  settings.MakeCurrent();
+  const uint16_t plainFlags = subject->flags;
+  struct Case {
+    const char* what;
+    int32_t kind;
+    bool player, inCover, allowed;
+  };
+  const Case cases[] = {
+      {"an open kind", 4, false, false, true},
+      {"a refused kind", 7, false, false, false},
+      {"a refused kind from cover", 7, false, true, false},
+      {"a refused kind on a player", 7, true, false, false},
+      {"a refused kind on a player from cover", 7, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    subject->flags = c.player ? static_cast<uint16_t>(plainFlags | zyn::Instance::kPlayerFlag) : plainFlags;
+    npc->inCover = c.inCover;
+    EXPECT_EQ(carry.MayAttackFromRange(*npc, *subject, c.kind, 800.0f, false, true), c.allowed);
+  }
+  subject->flags = plainFlags;
+  npc->inCover = false;
+  EXPECT_TRUE(carry.MayAttackFromRange(*npc, *subject, 4, 800.0f, false, false)) << "the conductor's leave asked";
+  EXPECT_FALSE(carry.MayAttackFromRange(*npc, *subject, 7, 800.0f, false, false));
+  BattleConductor::Get().Reset();
+}
+
+// The thrower must have its "npc_may_throw" set (static data: a 32-bit reference to it).
+constexpr char kMayThrow[] = "npc_may_throw";
+constexpr char kThrowVariable[] = "npc_throw_this";
+zyn::StoredUseCondition gThrowerCondition;
+
+TEST_F(CarryOperationsTest, ATargetsAttackInteractionSaysWhetherAndWhatMayBeThrownAtIt) {
+  zyn::Instance* found = crate;  // what the search leaves alone stays
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, &found)) << "no attack interaction";
+  EXPECT_EQ(found, crate);
+  MakePostRecord(kPostTakesThrows);
+  family.posts.insert(subject);
+  auto& attack = reinterpret_cast<zyn::AttackInteraction&>(gPostRecord);
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, &found)) << "it asks for no object: any will do";
+  EXPECT_EQ(found, crate) << "and none is named";
+
+  gThrowerCondition = {};
+  gThrowerCondition.name = kMayThrow;
+  gThrowerCondition.scope = zyn::VariableRef::kInstance;
+  gThrowerCondition.kind = zyn::VariableCondition::kBool;
+  gThrowerCondition.op = zyn::VariableCondition::kEqual;
+  gThrowerCondition.value.byte = 1;
+  attack.throwObjectCount = 1;
+  attack.throwConditionCount = 1;
+  attack.throwConditions = &gThrowerCondition;
+  attack.throwVariable = kThrowVariable;
+  EXPECT_FALSE(carry.FindThrowObject(*npc, *subject, nullptr)) << "the thrower does not meet the condition";
+  zyn::VariableRef(npc->instance->handle, kMayThrow).SetBool(1);
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, nullptr)) << "no object asked for";
+  EXPECT_FALSE(carry.FindThrowObject(*npc, *subject, &found)) << "no object near it answers to the variable";
+  attack.throwObjectCount = 2;
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, nullptr));
+  EXPECT_FALSE(carry.FindThrowObject(*npc, *subject, &found)) << "more than one object cannot be looked for";
+
+  attack.throwObjectCount = 0;
+  attack.throwAlliance = npc->alliance;
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, nullptr)) << "offline its alliance is not asked";
+  StepLog log;
+  StationNetwork network{log};
+  network.role = NpcNetRole::kHost;
+  zyn::ScopedService<NpcNetwork> useNetwork{NpcNetworkSlot(), network};
+  EXPECT_FALSE(carry.FindThrowObject(*npc, *subject, nullptr)) << "in a session its own side throws nothing at it";
+  attack.throwAlliance = npc->alliance + 1;
+  EXPECT_TRUE(carry.FindThrowObject(*npc, *subject, nullptr));
 }
 
 TEST_F(CarryOperationsTest, SwitchingTheAttackingStateOnTwiceChangesNothingTheSecondTime) {

@@ -52,6 +52,17 @@ void PutThrowableSource(ByteLayout& out, uint32_t record, const ThrowableSourceC
   PutCount(out, record + offsetof(ThrowableSourceInteraction, throwableCount), source.throwables.size());
 }
 
+void PutAttackThrows(ByteLayout& out, uint32_t record, const AttackThrowContents& throws) {
+  using zyn::AttackInteraction;
+  out.Put<int32_t>(record + offsetof(AttackInteraction, throwAlliance), throws.alliance);
+  out.Put<uint32_t>(record + offsetof(AttackInteraction, throwObjectCount), throws.objectCount);
+  PutUseConditions(out, record + offsetof(AttackInteraction, throwConditionCount),
+                   record + offsetof(AttackInteraction, throwConditions), throws.conditions);
+  if (!throws.variable.empty())
+    out.Point(record + offsetof(AttackInteraction, throwVariable), out.AppendText(throws.variable));
+  out.Put<int32_t>(record + offsetof(AttackInteraction, throwVariableScope), throws.variableScope);
+}
+
 uint32_t AppendPoi(ByteLayout& out, const PoiContents& poi) {
   const uint32_t at = out.Append(sizeof(PointOfInterest));
   out.Put<uint8_t>(at + offsetof(PointOfInterest, kind), poi.kind);
@@ -178,6 +189,7 @@ uint32_t AppendInteractBlock(ByteLayout& out, const InteractBlockContents& block
     if (interaction.carry.has_value()) PutCarry(out, record, *interaction.carry);
     if (interaction.throwableSource.has_value()) PutThrowableSource(out, record, *interaction.throwableSource);
     if (interaction.use.has_value()) PutUseEntry(out, record, *interaction.use);
+    if (interaction.attackThrows.has_value()) PutAttackThrows(out, record, *interaction.attackThrows);
   }
   PutList(out, at + offsetof(InteractBlock, userVariables), block.userVariables);
   PutCount(out, at + offsetof(InteractBlock, userVariableCount), block.userVariables.size());

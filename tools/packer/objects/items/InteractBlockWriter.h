@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/components/interact/AttackInteraction.h"
 #include "game/components/interact/CarryInteraction.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/ThrowableSourceInteraction.h"
@@ -116,6 +117,15 @@ struct CarryContents {
   std::vector<zyn::CarryAttachSegment> attachSegments;
 };
 
+/// What an attack interaction (kind 21) says about throws at it (zyn::AttackInteraction).
+struct AttackThrowContents {
+  int32_t alliance = 0;
+  uint32_t objectCount = 0;
+  std::vector<UseConditionSource> conditions;  ///< on the thrower
+  std::string variable;                        ///< empty: none
+  int32_t variableScope = 0;
+};
+
 /// The fields of a throwable source, kind 12 (zyn::ThrowableSourceInteraction).
 struct ThrowableSourceContents {
   uint32_t sourceFlags = 0;
@@ -132,6 +142,8 @@ struct InteractionContents {
   std::optional<ThrowableSourceContents> throwableSource{};
   /// The use entry, written after the header of an interaction NPCs use; none: left zero.
   std::optional<UseEntryContents> use{};
+  /// The throw words of an attack interaction, written after its use entry; none: left zero.
+  std::optional<AttackThrowContents> attackThrows{};
 };
 
 struct InteractBlockContents {

@@ -18,11 +18,13 @@ void PutIdList(ByteLayout& out, uint32_t list, const std::vector<int32_t>& ids) 
   PutList(out, list + offsetof(zyn::InteractIdList, ids), ids);
 }
 
-void PutConditions(ByteLayout& out, uint32_t record, const std::vector<UseConditionSource>& conditions) {
+}  // namespace
+
+void PutUseConditions(ByteLayout& out, uint32_t countWord, uint32_t listWord,
+                      const std::vector<UseConditionSource>& conditions) {
   using zyn::StoredUseCondition;
-  PutCount(out, record + offsetof(InteractUseEntry, conditionCount), conditions.size());
-  const uint32_t rows = AppendRows(out, record + offsetof(InteractUseEntry, conditions), conditions.size(),
-                                   sizeof(StoredUseCondition));
+  PutCount(out, countWord, conditions.size());
+  const uint32_t rows = AppendRows(out, listWord, conditions.size(), sizeof(StoredUseCondition));
   for (size_t i = 0; i < conditions.size(); ++i) {
     const auto row = static_cast<uint32_t>(rows + i * sizeof(StoredUseCondition));
     const AssignmentSource& variable = conditions[i].variable;
@@ -33,8 +35,6 @@ void PutConditions(ByteLayout& out, uint32_t record, const std::vector<UseCondit
     out.Point(row + offsetof(StoredUseCondition, name), out.AppendText(variable.name));
   }
 }
-
-}  // namespace
 
 const std::array<UseAnimationListName, kUseAnimationLists> kUseAnimationListNames = {{
     {"enter", offsetof(InteractUseEntry, enterAnimations)},
@@ -55,7 +55,8 @@ void PutUseEntry(ByteLayout& out, uint32_t record, const UseEntryContents& entry
   PutList(out, record + offsetof(InteractUseEntry, points), entry.points);
   for (size_t i = 0; i < kUseAnimationLists; ++i)
     PutIdList(out, record + static_cast<uint32_t>(kUseAnimationListNames[i].offset), entry.animations[i]);
-  PutConditions(out, record, entry.conditions);
+  PutUseConditions(out, record + offsetof(InteractUseEntry, conditionCount),
+                   record + offsetof(InteractUseEntry, conditions), entry.conditions);
   PutAssignments(out, record + offsetof(InteractUseEntry, firstUseCount), record + offsetof(InteractUseEntry, firstUse),
                  entry.firstUse);
   PutAssignments(out, record + offsetof(InteractUseEntry, lastUseCount), record + offsetof(InteractUseEntry, lastUse),

@@ -57,5 +57,9 @@ struct UseEntryContents {
 /// Writes the entry into the 256-byte interaction record at `record`, whose header (kind,
 /// flags, character types) the caller writes.
 void PutUseEntry(ByteLayout& out, uint32_t record, const UseEntryContents& entry);
+/// Writes the conditions' count at `countWord` and appends their rows (zyn::StoredUseCondition)
+/// with their names, pointed at from `listWord` (a null word for none).
+void PutUseConditions(ByteLayout& out, uint32_t countWord, uint32_t listWord,
+                      const std::vector<UseConditionSource>& conditions);
 
 }  // namespace packer

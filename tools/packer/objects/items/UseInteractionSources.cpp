@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/variables/VariableRecords.h"
+#include "game/components/interact/AttackInteraction.h"
 #include "game/components/interact/InteractData.h"
 #include "game/components/interact/InteractUseEntry.h"
 #include "tools/packer/script/SourceLines.h"
@@ -121,14 +123,45 @@ int32_t OperatorOf(const std::string& token) {
 }
 static_assert(zyn::VariableCondition::kLess == 0 && zyn::VariableCondition::kGreaterOrEqual == 5);
 
-bool ConditionLine(std::istringstream& in, UseEntryContents* use, std::string* problem) {
+/// OPERATOR NAME SCOPE bool|int|float VALUE.
+bool ReadCondition(std::istringstream& in, UseConditionSource* condition) {
   std::string token;
-  UseConditionSource condition;
   in >> token;
-  condition.op = OperatorOf(token);
-  if (condition.op < 0 || !ReadAssignment(in, &condition.variable))
+  condition->op = OperatorOf(token);
+  return condition->op >= 0 && ReadAssignment(in, &condition->variable);
+}
+
+bool ConditionLine(std::istringstream& in, UseEntryContents* use, std::string* problem) {
+  UseConditionSource condition;
+  if (!ReadCondition(in, &condition))
     return Fail(problem, "expected use-condition OPERATOR NAME SCOPE bool|int|float VALUE (OPERATOR < <= == != > >=)");
   use->conditions.push_back(std::move(condition));
+  return true;
+}
+
+/// The throw words of the block's last interaction, when it is an attack interaction.
+AttackThrowContents* LastAttackThrows(InteractBlockContents* block) {
+  if (block->interactions.empty() || block->interactions.back().id != zyn::kAttackInteractionId) return nullptr;
+  std::optional<AttackThrowContents>& throws = block->interactions.back().attackThrows;
+  if (!throws.has_value()) throws.emplace();
+  return &*throws;
+}
+
+bool AttackThrowsLine(std::istringstream& in, AttackThrowContents* throws, std::string* problem) {
+  if (!Read(in, &throws->alliance, kMinSignedWord, kMaxSignedWord) || !Read(in, &throws->objectCount, 0, kMaxSignedWord))
+    return Fail(problem, "expected attack-throws ALLIANCE OBJECTS [VARIABLE SCOPE] (OBJECTS 0 or more)");
+  if ((in >> std::ws).peek() == std::char_traits<char>::eof()) return true;
+  if (!(in >> throws->variable) || !Read(in, &throws->variableScope, kMinSignedWord, kMaxSignedWord) || !AtEnd(in))
+    return Fail(problem, "expected attack-throws ALLIANCE OBJECTS [VARIABLE SCOPE] (OBJECTS 0 or more)");
+  return true;
+}
+
+bool AttackThrowConditionLine(std::istringstream& in, AttackThrowContents* throws, std::string* problem) {
+  UseConditionSource condition;
+  if (!ReadCondition(in, &condition))
+    return Fail(problem,
+                "expected attack-throw-condition OPERATOR NAME SCOPE bool|int|float VALUE (OPERATOR < <= == != > >=)");
+  throws->conditions.push_back(std::move(condition));
   return true;
 }
 
@@ -179,9 +212,15 @@ bool ReadUseInteractionLine(const std::string& keyword, std::istringstream& in, 
   const bool entry = keyword == "use-manner" || keyword == "use-limits" || keyword == "use-point" ||
                      keyword == "use-animations" || keyword == "use-condition" || keyword == "use-assign" ||
                      keyword == "use-turret";
-  *handled = any || entry || keyword == "use-interaction";
+  const bool throws = keyword == "attack-throws" || keyword == "attack-throw-condition";
+  *handled = any || entry || throws || keyword == "use-interaction";
   if (!*handled) return false;
   if (keyword == "use-interaction") return InteractionLine(in, block, problem);
+  if (throws) {
+    AttackThrowContents* last = LastAttackThrows(block);
+    if (last == nullptr) return Fail(problem, keyword + " needs a use-interaction 21 before it");
+    return keyword == "attack-throws" ? AttackThrowsLine(in, last, problem) : AttackThrowConditionLine(in, last, problem);
+  }
   if (any) {
     if (block->interactions.empty()) return Fail(problem, keyword + " needs an interaction before it");
     InteractionContents* last = &block->interactions.back();

@@ -27,6 +27,13 @@
 //   use-turret MIN MAX PRIMARY SECONDARY MODE AIM YAW PITCH   a turret's range band, its fire
 //                                  intervals (seconds), fire mode (0 to 3), aim tolerance
 //                                  (degrees), greatest aiming yaw speed and pitch limit (degrees)
+//   attack-throws ALLIANCE OBJECTS [VARIABLE SCOPE]   what an attack interaction (kind 21)
+//                                  asks of things thrown at it: the alliance whose friends do not
+//                                  throw at it in a network game, the objects a throw asks for
+//                                  (0: any thrown object; 1: the carriable object that answers
+//                                  to the variable), and that variable
+//   attack-throw-condition OPERATOR NAME SCOPE bool|int|float VALUE   a condition the thrower
+//                                  meets before it throws at the attack interaction
 //   interaction-character-types TYPE...   the character types it is offered to (negative:
 //                                  groups); without the statement, every type
 //   interaction-start enabled|disabled    whether it starts enabled (the default)

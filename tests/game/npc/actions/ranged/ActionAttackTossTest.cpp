@@ -14,6 +14,7 @@
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcClock.h"
 #include "game/npc/actions/ranged/FiringPositions.h"
+#include "game/npc/conduct/CarryCues.h"
 #include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/senses/NpcSightQuery.h"
 #include "game/player/records/PlayerList.h"
@@ -310,6 +311,41 @@ TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) 
   EXPECT_EQ(Run(a, 1), Toss::kDone);
   EXPECT_EQ(carrying.throws, 1);
   EXPECT_EQ(a.ShotsFired(), 1);
+}
+
+TEST_F(ActionAttackTossTest, CueVariablesLeftSetTakeUpAndLetGoOnlyWhileTheirRequestPlays) {
+  NpcData& d = Data();
+  d.flagWord = 0;  // toss mode
+  d.tossMinRange = 0.0f;
+  d.tossMaxRange = 2000.0f;
+  d.tossPickupAngle = 10.0f;
+  d.pickupRequest = 31;
+  d.throwRequest = 32;
+  d.burstsPerAttack = 1;
+  zyn::Instance& crate = world.AddInstance(30, {50, 0, 0, 0});
+  GOAP::AttackEffectOf(params).tossObject = crate.handle;
+  // As an NPC's instance without animations to time them starts: both cues set for good.
+  zyn::VariableRef(npc->instance->handle, kPickupAttachVariable).SetBool(1);
+  zyn::VariableRef(npc->instance->handle, kThrowReleaseVariable).SetBool(1);
+  Toss& a = MakeRanged();
+  ASSERT_EQ(a.Start(), Toss::kRunning);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  ASSERT_EQ(a.TossState(), Toss::kTossPickingUp);
+  EXPECT_EQ(carrying.carried, nullptr) << "nothing taken up while it turned to the object";
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(carrying.carried, &crate) << "taken up as the pickup plays";
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  ASSERT_EQ(a.TossState(), Toss::kTossThrowing);
+  EXPECT_EQ(carrying.throws, 0) << "nothing let go while it aimed";
+  EXPECT_EQ(Run(a, 1), Toss::kRunning);
+  EXPECT_EQ(carrying.throws, 1) << "let go as the throw plays";
+  Report(NpcRequestSlot::kCompleted);
+  EXPECT_EQ(Run(a, 1), Toss::kDone);
+  EXPECT_EQ(carrying.throws, 1);
+  zyn::VariableRef(npc->instance->handle, kPickupAttachVariable).SetBool(0);
+  zyn::VariableRef(npc->instance->handle, kThrowReleaseVariable).SetBool(0);
 }
 
 TEST_F(ActionAttackTossTest, ASideStepSearchTriesThreeSpotsASideWhenFacingAndSixWhenTurned) {

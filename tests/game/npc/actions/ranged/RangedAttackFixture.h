@@ -80,15 +80,16 @@ class FakeTossCarrying final : public NpcCarrying {
   bool CarryReady(NpcComponent&) override { return carried != nullptr; }
   void PickUpObject(NpcComponent&, zyn::Instance& source) override { carried = &source; }
   void ThrowCarriedObject(NpcComponent&) override {
+    if (carried != nullptr) ++throws;  // nothing in its hands: nothing thrown
     carried = nullptr;
-    ++throws;
   }
-  zyn::Instance* FindThrowObject(NpcComponent&, zyn::Instance&) override { return nullptr; }
+  bool FindThrowObject(NpcComponent&, zyn::Instance& target, zyn::Instance**) override { return &target != spared; }
   bool MayAttackFromRange(NpcComponent&, zyn::Instance&, int32_t, float, bool, bool) override { return true; }
   void SetAttacking(NpcComponent&, int32_t, zyn::Instance*) override {}
   bool HasRigidBody(zyn::Instance&) override { return false; }
 
   zyn::Instance* carried = nullptr;
+  zyn::Instance* spared = nullptr;  ///< a target whose attack interaction takes no throws
   int32_t throws = 0;
 };
 

@@ -124,6 +124,14 @@ TEST_F(RangedPreconditionTest, ARefusedAttackKindTakesTheAlternativeSubjectAtTen
   EXPECT_FALSE(Ranged());
 }
 
+TEST_F(RangedPreconditionTest, ATargetWhoseAttackInteractionTakesNoThrowsIsNotAttacked) {
+  PlaceTarget(1000.0f);
+  ASSERT_TRUE(Ranged());
+  carrying.spared = target;
+  EXPECT_FALSE(Ranged());
+  carrying.spared = nullptr;
+}
+
 TEST_F(RangedPreconditionTest, WithAssaultAllowedTheApproachEngagesAtNineTenthsOfItsRadius) {
   PlaceTarget(2500.0f);
   Data().assaultOptions = NpcData::kAssaultAllowed;
