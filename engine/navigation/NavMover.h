@@ -122,6 +122,9 @@ class NavMover {
   /// The nearest navigable point towards `point`.
   virtual Vector3 NearestNavigablePoint(const Vector3& point) const = 0;
   virtual bool HasReachedGoal() const = 0;
+  /// The goal of the mover's current goto in world axes; false when its last request is none
+  /// or no goto (a stop or a move along a direction).
+  virtual bool GetGoal(Vector3* out) const = 0;
   virtual bool IsBlocked() const = 0;
   virtual bool IsTraversing() const = 0;
   /// The turn in place the mover asks for, in degrees; false when it asks for none.

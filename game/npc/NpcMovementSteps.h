@@ -1,10 +1,10 @@
 #pragma once
 // What an NPC's birth, frame and death ask of its movement, which the navigation, locomotion
 // and state-control subsystems own: its mover, its locomotion record and its speed mode. The
-// NPC component calls each at its place; each subsystem fills its step when it lands. The
-// least steps make the mover through the component (NpcComponent::CreateMover, none without
-// navigation) and move nothing else, so an NPC stands where it was placed. Its speed mode is
-// the component's own (NpcComponent::SetSpeedMode).
+// NPC component calls each at its place. The default steps answer over the navigation
+// middleware: the mover the component makes (NpcComponent::CreateMover, none without
+// navigation), the planner's areas and routes on the NPC's layer, its patrol path and its
+// locomotion's corrections. Its speed mode is the component's own (NpcComponent::SetSpeedMode).
 //
 //   if (GetNpcMovementSteps().CreateMover(npc)) npc.reanchorMover = !steps.IsMoverOnGraph(npc);
 
@@ -59,26 +59,37 @@ class NpcMovementSteps {
   virtual bool DesiredMoveSpeed(NpcComponent& npc, float* speed) = 0;
 };
 
-class LeastNpcMovementSteps final : public NpcMovementSteps {
+/// The steps over the navigation middleware, in force by default.
+class NavigationNpcMovementSteps final : public NpcMovementSteps {
  public:
+  /// PathCost's answer without a path.
+  static constexpr float kNoPath = -1.0f;
   bool CreateMover(NpcComponent& npc) override;
   /// The mover stands in an area of the navigation (false without a mover).
   bool IsMoverOnGraph(NpcComponent& npc) override;
-  void StartMover(NpcComponent&) override {}
-  void StopMover(NpcComponent&) override {}
-  /// The mover placed at the instance again (its area looked up there).
-  void ReanchorMover(NpcComponent& npc, const zyn::Vector3&) override;
-  void InitLocomotion(NpcComponent&) override {}
-  void CorrectPositionToMover(NpcComponent&) override {}
-  void OrientLocomotionToSurface(NpcComponent&) override {}
-  bool StandsOnGroundPoint(NpcComponent&, zyn::Vector3*) override { return false; }
-  bool IsMoverNearGoal(NpcComponent&, float) override { return false; }
-  float PathCost(NpcComponent&, const zyn::Vector3&) override { return -1.0f; }
-  bool HasArrived(NpcComponent&) override { return false; }
-  bool NextPathCorner(NpcComponent&, zyn::Vector3*) override { return false; }
-  bool PatrolPoint(NpcComponent&, zyn::Vector3*) override { return false; }
-  bool ProjectOntoGraph(NpcComponent&, const zyn::Vector3&, zyn::Vector3*) override { return false; }
-  bool DesiredMoveSpeed(NpcComponent&, float*) override { return false; }
+  void StartMover(NpcComponent& npc) override;
+  void StopMover(NpcComponent& npc) override;
+  /// The mover placed at the point of the graph nearest to `position` (the area there within
+  /// the NPC's area search range); left where it is when no area lies there.
+  void ReanchorMover(NpcComponent& npc, const zyn::Vector3& position) override;
+  void InitLocomotion(NpcComponent& npc) override;
+  void CorrectPositionToMover(NpcComponent& npc) override;
+  void OrientLocomotionToSurface(NpcComponent& npc) override;
+  /// The ground point is where the definition's ground probe meets the ground.
+  bool StandsOnGroundPoint(NpcComponent& npc, zyn::Vector3* point) override;
+  bool IsMoverNearGoal(NpcComponent& npc, float distance) override;
+  /// The length of the planner's route from the mover's area (else the NPC's) at the
+  /// instance to the area at `point`.
+  float PathCost(NpcComponent& npc, const zyn::Vector3& point) override;
+  /// The first move order is active and the mover (or the flyer) reached its goal.
+  bool HasArrived(NpcComponent& npc) override;
+  bool NextPathCorner(NpcComponent& npc, zyn::Vector3* corner) override;
+  /// The point of the waypoint set the NPC walks at its current index.
+  bool PatrolPoint(NpcComponent& npc, zyn::Vector3* point) override;
+  /// The nearest point of the area within 50 in height of `point`.
+  bool ProjectOntoGraph(NpcComponent& npc, const zyn::Vector3& point, zyn::Vector3* out) override;
+  /// The mover's desired speed, its tuning's reference speed while none is set.
+  bool DesiredMoveSpeed(NpcComponent& npc, float* speed) override;
 };
 
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot();

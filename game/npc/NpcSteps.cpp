@@ -17,20 +17,10 @@ zyn::ServiceSlot<NpcSteps>& NpcStepsSlot() {
 // least choice weighs only the hostile instances the NPC has seen.
 zyn::Instance* LeastNpcSteps::ChooseSensedTarget(NpcComponent& npc, bool) { return npc.ChooseSensedTarget(); }
 
-bool LeastNpcMovementSteps::CreateMover(NpcComponent& npc) { return npc.CreateMover(); }
-
-bool LeastNpcMovementSteps::IsMoverOnGraph(NpcComponent& npc) {
-  if (npc.locomotion.mover == nullptr) return false;
-  bfx::AreaHandle area;
-  npc.locomotion.mover->GetCurrentArea(&area);
-  return area.IsValid();
-}
-
-void LeastNpcMovementSteps::ReanchorMover(NpcComponent& npc, const zyn::Vector3&) { npc.WarpMover(nullptr); }
-
+// The movement steps are the navigation's own, which sits below the NPCs.
 zyn::ServiceSlot<NpcMovementSteps>& NpcMovementStepsSlot() {
-  static LeastNpcMovementSteps least;
-  static zyn::ServiceSlot<NpcMovementSteps> slot(least);
+  static NavigationNpcMovementSteps steps;
+  static zyn::ServiceSlot<NpcMovementSteps> slot(steps, zyn::ServiceDefault::kReal);
   return slot;
 }
 

@@ -101,6 +101,17 @@ void MoverImpl::PerformGoto(const Vec3& position, const GoalOptions& options, bo
   ClearFlag(kTurningToLinkFlag);
 }
 
+bool MoverImpl::GetGoalPosition(Vec3* out) const {
+  const MiddlewareLock lock;
+  if (pending_.active) {
+    *out = space_->LocalToWorld(pending_.position);
+    return true;
+  }
+  if (request_.kind != kRequestGoto) return false;
+  *out = space_->LocalToWorld(request_.vector);
+  return true;
+}
+
 bool MoverImpl::SameGoal(const Vec3& goal, const GoalOptions& options, const Vec3& reference, float tolerance) const {
   const Vec3 surface = state_.surfer.GetPosition();
   if (options.m_desiredStopDist > 0.0f && Vec3Length(surface - goal) <= options.m_desiredStopDist) return true;

@@ -178,6 +178,9 @@ class MoverImpl : public HandleTargetBase {
   bool IsAtGoal() const;
 
   const GoalRequest& GetGoalRequest() const { return request_; }
+  /// The goal of the current goto (a queued one first) in world axes; false when the last
+  /// request is no goto.
+  bool GetGoalPosition(Vec3* out) const;
   const StillObstacle& GetStillObstacle() const { return still_; }
   JumperImpl* GetJumper() const { return jumper_; }
   const AreaHandlePath* GetPath() const { return path_; }

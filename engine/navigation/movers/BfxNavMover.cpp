@@ -218,6 +218,13 @@ bool BfxNavMover::HasReachedGoal() const {
   return requestId_ > 0 && mover_->GetGoalRequest().kind == bfx::kRequestGoto && mover_->IsAtGoal();
 }
 
+bool BfxNavMover::GetGoal(Vector3* out) const {
+  bfx::Vec3 goal;
+  if (requestId_ == 0 || !mover_->GetGoalPosition(&goal)) return false;
+  *out = FromVec3(goal);
+  return true;
+}
+
 bool BfxNavMover::IsBlocked() const { return mover_->IsStuck(); }
 
 bool BfxNavMover::IsTraversing() const {

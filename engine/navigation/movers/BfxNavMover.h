@@ -62,6 +62,7 @@ class BfxNavMover final : public NavMover {
   Vector3 Project(const Vector3& point) const override;
   Vector3 NearestNavigablePoint(const Vector3& point) const override;
   bool HasReachedGoal() const override;
+  bool GetGoal(Vector3* out) const override;
   bool IsBlocked() const override;
   bool IsTraversing() const override;
   bool GetTurnRequest(float* degrees) const override;

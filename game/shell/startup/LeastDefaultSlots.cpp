@@ -33,7 +33,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NpcLayer", kNpcs},
     {"NpcLinkTraversalSteps", kNpcs},
     {"NpcMeleePoints", kNpcs},
-    {"NpcMovementSteps", kNpcs},
     {"NpcSensesNeighbour", kNpcs},
     {"NpcObjectInteractions", kNpcs},
     {"NpcPerceptionSteps", kNpcs},

@@ -93,6 +93,28 @@ TEST_F(BfxNavMoverTest, AGotoIsWalkedAroundTheCornerToItsGoalAtTheWalkOrRunSpeed
   ASSERT_TRUE(WalkToGoal(30.0f));
 }
 
+TEST_F(BfxNavMoverTest, TheGoalIsTheCurrentGotosUntilAStopOrAMoveAlongADirection) {
+  Make();
+  zyn::Vector3 goal = {-1.0f, -1.0f, -1.0f, 0.0f};
+  EXPECT_FALSE(mover->GetGoal(&goal)) << "no goto yet";
+  zyn::NavGotoRequest request;
+  request.goal = kFloorGoal;
+  mover->Goto(request);
+  ASSERT_TRUE(mover->GetGoal(&goal)) << "asked before the space stepped";
+  EXPECT_NEAR(goal.x, kFloorGoal.x, 0.5f);
+  EXPECT_NEAR(goal.y, kFloorGoal.y, 0.5f);
+  Step(kMoverStepSeconds);
+  ASSERT_TRUE(mover->GetGoal(&goal)) << "and while it walks";
+  EXPECT_NEAR(goal.x, kFloorGoal.x, 0.5f);
+  mover->RequestStop(0);
+  Step(kMoverStepSeconds);
+  EXPECT_FALSE(mover->GetGoal(&goal)) << "stopped: no goal";
+  mover->Goto(request);
+  mover->Move({1.0f, 0.0f, 0.0f, 0.0f}, 100.0f, 0);
+  Step(kMoverStepSeconds);
+  EXPECT_FALSE(mover->GetGoal(&goal)) << "a move along a direction has no goal";
+}
+
 TEST_F(BfxNavMoverTest, APausedMoverStandsAndGoesOnWhenResumed) {
   Make();
   zyn::NavGotoRequest request;

@@ -119,6 +119,11 @@ class FakeMover final : public zyn::NavMover {
     for (; n < capacity && n < corners.size(); ++n) out[n] = corners[n];
     return n;
   }
+  bool GetGoal(zyn::Vector3* out) const override {
+    if (gotos.empty()) return false;
+    *out = gotos.back().goal;
+    return true;
+  }
   bool IsActive() const override { return active; }
   bool IsTurning() const override { return turning; }
   bool IsWaiting() const override { return waiting; }
