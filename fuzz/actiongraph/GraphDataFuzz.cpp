@@ -104,6 +104,7 @@ class BlockServices final : public zyn::ActionGraphServices {
   // The objective nodes' save waits: no save system runs here.
   void WaitForGameSave() override {}
   void MarkCampaignProgressChanged() override {}
+  void RecordCampaignProgressAward(int32_t, zyn::Player&) override {}
   const uint8_t* begin = nullptr;
   size_t size = 0;
 };

@@ -19,6 +19,7 @@
 namespace zyn {
 
 class Instance;
+class Player;
 
 class ActionGraphServices {
  public:
@@ -55,6 +56,8 @@ class ActionGraphServices {
   virtual void WaitForGameSave() = 0;
   /// Marks the campaign's progress changed for the next game save (offline only).
   virtual void MarkCampaignProgressChanged() = 0;
+  /// Adds a campaign award of the player to the campaign's statistics (offline only).
+  virtual void RecordCampaignProgressAward(int32_t award, Player& player) = 0;
   /// True while a chapter is being replayed.
   virtual bool IsReplayingChapter() = 0;
   /// The chapter being played.
@@ -124,6 +127,7 @@ class LeastActionGraphServices final : public ActionGraphServices {
   void StoreLastCheckpoint(uint8_t) override {}
   void WaitForGameSave() override {}
   void MarkCampaignProgressChanged() override {}
+  void RecordCampaignProgressAward(int32_t, Player&) override {}
   bool IsReplayingChapter() override { return false; }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

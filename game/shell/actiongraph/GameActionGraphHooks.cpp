@@ -82,6 +82,8 @@ class GameActionGraphServices final : public ActionGraphServices {
   void StoreLastCheckpoint(uint8_t) override {}
   void WaitForGameSave() override { WaitForSaveSystemIdle(true, false); }
   void MarkCampaignProgressChanged() override { zyn::MarkCampaignProgressChanged(); }
+  // Offline there is one local player, whose statistics the campaign's are.
+  void RecordCampaignProgressAward(int32_t award, Player&) override { zyn::RecordCampaignProgressAward(award); }
   bool IsReplayingChapter() override { return GetSaveServices().IsReplayingChapter(); }
   int32_t CurrentChapter() override { return 0; }
   void RaiseChapterReached(int32_t) override {}

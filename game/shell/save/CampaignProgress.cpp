@@ -5,7 +5,9 @@
 namespace zyn {
 
 namespace {
-bool gCampaignChanged = false;  // main thread only
+// Main thread only.
+bool gCampaignChanged = false;
+int64_t gCampaignAwardedExperience = 0;
 }  // namespace
 
 void MarkCampaignProgressChanged() {
@@ -18,6 +20,19 @@ bool TakeCampaignProgressChanged() {
   const bool was = gCampaignChanged;
   gCampaignChanged = false;
   return was;
+}
+
+void RecordCampaignProgressAward(int32_t award) {
+  if (!GetSaveServices().IsOffline()) return;
+  gCampaignAwardedExperience += award;
+  gCampaignChanged = true;
+}
+
+int64_t CampaignAwardedExperience() { return gCampaignAwardedExperience; }
+
+void ClearCampaignProgress() {
+  gCampaignChanged = false;
+  gCampaignAwardedExperience = 0;
 }
 
 }  // namespace zyn

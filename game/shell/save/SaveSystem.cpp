@@ -109,7 +109,7 @@ void ResetSavedState(bool withProfile) {
   SaveServices& services = GetSaveServices();
   gSave.saved->Reset();
   gSave.working->Reset();
-  TakeCampaignProgressChanged();  // a new game has no campaign progress to save
+  ClearCampaignProgress();  // a new game has no campaign progress to save
   gSave.active = gSave.working;
   uint8_t* info = gSave.working->Alloc(kSaveEntryGameInfo, kSaveGameInfoSize);
   StoreSaveU16(info, kGameInfoVersion, kSaveGameInfoVersion);

@@ -141,6 +141,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   void StoreLastCheckpoint(uint8_t option) override { checkpoints.push_back(option); }
   void WaitForGameSave() override { ++saveWaits; }
   void MarkCampaignProgressChanged() override { ++campaignMarks; }
+  void RecordCampaignProgressAward(int32_t award, zyn::Player&) override { campaignAwards.push_back(award); }
   bool IsReplayingChapter() override { return replaying; }
   int32_t CurrentChapter() override { return chapter; }
   void RaiseChapterReached(int32_t reached) override { chaptersReached.push_back(reached); }
@@ -199,6 +200,7 @@ class GraphServices final : public zyn::ActionGraphServices {
   std::vector<uint8_t> checkpoints;
   uint32_t saveWaits = 0;  ///< WaitForGameSave calls
   uint32_t campaignMarks = 0;  ///< MarkCampaignProgressChanged calls
+  std::vector<int32_t> campaignAwards;  ///< RecordCampaignProgressAward calls
   bool replaying = false;
   int32_t chapter = 0;
   std::vector<int32_t> chaptersReached;

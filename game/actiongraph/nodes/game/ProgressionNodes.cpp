@@ -6,6 +6,7 @@
 //   550 ExperienceAdjustMaxHealth 551 ExperienceLevelUp         552 Experience_ToggleAutoXpAward
 //   185 AGHasTraitNode           186 AGAddTraitNode
 
+#include "game/actiongraph/ActionGraphServices.h"
 #include "game/actiongraph/nodes/instance/InstanceNodeSupport.h"
 #include "game/components/CapabilitiesComponent.h"
 #include "game/components/GameplayComponentArrays.h"
@@ -81,7 +82,9 @@ class GiveXP final : public ActionGraphNode {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
     Player* player = progression::PlayerIfSet(*this, player_);
     if (player == nullptr) return;
-    ProgressionRewards::GetInstance().AwardExperience(*player, static_cast<int32_t>(amount_), kSource, campaign_);
+    const int32_t amount = static_cast<int32_t>(amount_);
+    ProgressionRewards::GetInstance().AwardExperience(*player, amount, kSource, campaign_);
+    if (campaign_) ActionGraphServicesSlot().Get().RecordCampaignProgressAward(amount, *player);
     Signal(*this, 0);
   }
 

@@ -156,9 +156,10 @@ class GameObjectiveNode final : public ActionGraphNode, public ObjectiveWatcher 
 
   // The awards of saved progress count in the campaign's statistics.
   static void Award(Player* player, const MissionObjective& objective, int32_t experience) {
-    if (player != nullptr)
-      ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource,
-                                                        objective.Data().SavesProgress());
+    if (player == nullptr) return;
+    const bool saved = objective.Data().SavesProgress();
+    ProgressionRewards::GetInstance().AwardExperience(*player, experience, kAwardSource, saved);
+    if (saved) ActionGraphServicesSlot().Get().RecordCampaignProgressAward(experience, *player);
   }
 
   void Advance(MissionObjective& objective, Player* player, int32_t amount) {

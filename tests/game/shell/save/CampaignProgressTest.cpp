@@ -14,7 +14,7 @@ using namespace zyn;
 
 class CampaignProgressTest : public testing::Test {
  protected:
-  ~CampaignProgressTest() override { TakeCampaignProgressChanged(); }
+  ~CampaignProgressTest() override { ClearCampaignProgress(); }
 
   ::test::SaveFixture fixture;
   ::test::FakeSaveServices& services = fixture.services;
@@ -36,6 +36,23 @@ TEST_F(CampaignProgressTest, ASessionMarksNothingAndANewGameClearsTheMark) {
   services.offline = true;
   MarkCampaignProgressChanged();
   ResetSavedState(false);
+  EXPECT_FALSE(IsCampaignProgressChanged());
+}
+
+TEST_F(CampaignProgressTest, CampaignAwardsAddUpOfflineUntilANewGame) {
+  services.offline = false;
+  RecordCampaignProgressAward(40);
+  EXPECT_EQ(CampaignAwardedExperience(), 0);
+  EXPECT_FALSE(IsCampaignProgressChanged()) << "a session keeps no campaign statistics";
+  services.offline = true;
+  RecordCampaignProgressAward(40);
+  RecordCampaignProgressAward(25);
+  EXPECT_EQ(CampaignAwardedExperience(), 65);
+  EXPECT_TRUE(IsCampaignProgressChanged());
+  PrepareGameSave();
+  EXPECT_EQ(CampaignAwardedExperience(), 65) << "a save takes the mark, not the statistics";
+  ResetSavedState(false);
+  EXPECT_EQ(CampaignAwardedExperience(), 0);
   EXPECT_FALSE(IsCampaignProgressChanged());
 }
 

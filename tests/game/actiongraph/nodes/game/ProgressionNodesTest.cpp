@@ -105,6 +105,7 @@ TEST_F(ProgressionNodesTest, ExperienceIsGivenToANamedPlayerOnly) {
   Drain();
   EXPECT_EQ(progression.calls, (std::vector<std::string>{"xp 35 GiveXP node campaign", "xp 120"}))
       << "a level-up gives what the next level needs, never to a remote player";
+  EXPECT_EQ(services.campaignAwards, (std::vector<int32_t>{35})) << "only the award that counts for the campaign";
 }
 
 TEST_F(ProgressionNodesTest, AwardsAdvanceByOneOrByACountAndReportTheirProgress) {

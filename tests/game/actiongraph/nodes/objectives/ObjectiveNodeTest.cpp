@@ -130,6 +130,7 @@ TEST_F(ObjectiveNodeTest, SavedProgressWaitsForTheSaveSystemAndItsAwardsCountFor
   Press(1);
   EXPECT_EQ(services.saveWaits, 0u);
   EXPECT_EQ(services.campaignMarks, 0u);
+  EXPECT_TRUE(services.campaignAwards.empty());
   awards.calls.clear();
   Control(kSaved, 0);
   EXPECT_EQ(services.saveWaits, 1u) << "the start";
@@ -143,6 +144,7 @@ TEST_F(ObjectiveNodeTest, SavedProgressWaitsForTheSaveSystemAndItsAwardsCountFor
   EXPECT_EQ(services.campaignMarks, 4u) << "advancing a complete one marks it too";
   EXPECT_EQ(awards.calls,
             (std::vector<std::string>{"10 CompleteObjective node campaign", "25 CompleteObjective node campaign"}));
+  EXPECT_EQ(services.campaignAwards, (std::vector<int32_t>{10, 25})) << "in the campaign's statistics";
 }
 
 TEST_F(ObjectiveNodeTest, AnObjectiveWithoutACompletionAwardFiresNoAwardOutput) {
