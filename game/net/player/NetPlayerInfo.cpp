@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/net/objects/NetGame.h"
 #include "game/net/player/ConnectionQuality.h"
 #include "game/net/session/NetRMCContext.h"
 #include "game/net/session/NetSessionManagerBase.h"
@@ -59,6 +60,7 @@ NetPlayerInfo::NetPlayerInfo()
   m_dsOwner.m_netPlayerInfoID = 0;
   for (uint64_t& id : m_dsOwner.m_userInfoData) id = 0;
   ResetData();
+  inactivity_.SetOwner(this);
 }
 
 NetPlayerInfo::~NetPlayerInfo() = default;
@@ -162,6 +164,7 @@ bool NetPlayerInfo::RMC_SetFlag(bool value, uint32_t flag, uint32_t flagID) {
 
 void NetPlayerInfo::OnFlagChanged(uint32_t bit) {
   if (!IsReady()) return;
+  if (bit == kFlagRespawnHeld && IsOwnedByLocalStation()) inactivity_.SetPaused(HasFlag(kFlagRespawnHeld));
   if (bit == kFlagGone) {
     if (HasFlag(kFlagGone)) {
       Raise(dtp::kSessionPlayerLeft);
@@ -337,9 +340,34 @@ void NetPlayerInfo::SetCountdownTime(uint64_t time) {
   Raise(dtp::kSessionPlayerInfoChanged);
 }
 
+// Inactivity.
+
+void NetPlayerInfo::ResetInputInactivity() {
+  inactivity_.Start(NetPlayerInactivity::kInput);
+  SetFlag(kFlagRespawnHeld, false);
+}
+
+void NetPlayerInfo::StopInactivity() {
+  inactivity_.StopAll();
+  SetFlag(kFlagRespawnHeld, false);
+}
+
+void NetPlayerInfo::TickInactivity() {
+  const NetSessionManagerBase* sessions = FindSessionManager();
+  if (sessions == nullptr || !IsOwnedByLocalStation() || GetSessionStateId() != kStateInGame) return;
+  if ((sessions->GetSessionParams().flags & kInactivityOption) == 0) return;
+  inactivity_.Tick();
+  if (inactivity_.IsAnyExpired()) NetGame::OnConnectionLost(NetGame::kReasonInactivity);
+}
+
 // Frame steps.
 
 void NetPlayerInfo::PreUpdate() {
+  TickInactivity();
+  Resend();
+}
+
+void NetPlayerInfo::Resend() {
   if (resendState_ != 0) {
     resendState_ = 0;
     SetSessionState(GetSessionStateId());
@@ -352,6 +380,7 @@ void NetPlayerInfo::PreUpdate() {
 }
 
 void NetPlayerInfo::PostUpdate() {
+  TickInactivity();
   // The on-request filters let through only what a setter asked for.
   UpdateDataSet(&m_dsOwner);
   UpdateDataSet(&m_dsData);
@@ -359,7 +388,7 @@ void NetPlayerInfo::PostUpdate() {
   UpdateDataSet(&m_dsFlags);
   UpdateDataSet(&m_dsAlliance);
   UpdateDataSet(&m_dsAdaptations);
-  PreUpdate();
+  Resend();
 }
 
 // The calls whose game side is still only recorded.

@@ -18,6 +18,7 @@
 #include "engine/core/callbacks/Callback.h"
 #include "game/net/generated/NetPlayerInfo_DO.h"
 #include "game/net/objects/NetCallLog.h"
+#include "game/net/player/NetPlayerInactivity.h"
 #include "game/net/player/PendingFlagList.h"
 #include "game/net/session/SessionEvent.h"
 #include "game/net/wire/MemberContainer.h"
@@ -55,6 +56,9 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   static constexpr uint32_t kMaxNameCharacters = 192;
   /// The session option bit that says which team alliances 3 and 4 form.
   static constexpr uint32_t kSwappedTeamsOption = 1u << 8;
+  /// The session option bit that removes inactive players, and the state in which it does.
+  static constexpr uint32_t kInactivityOption = 1u << 9;
+  static constexpr uint16_t kStateInGame = 9;
 
   NetPlayerInfo();
   ~NetPlayerInfo() override;
@@ -106,8 +110,8 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// Master with no operation pending, index at most kHighestFlag: sets or clears the bit,
   /// raising the flags event and requesting the flags update; nothing when it already holds.
   bool SetFlagLocal(int32_t index, bool value);
-  /// A bit changed: gone raises player-left, un-gone re-points the record and raises
-  /// player-joined.
+  /// A bit changed: gone raises player-left, un-gone raises player-joined; on the owner's
+  /// station the respawn hold pauses or resumes the inactivity countdowns.
   void OnFlagChanged(uint32_t bit);
   /// A received flags word (after `before`): the event, each changed bit in ascending order,
   /// then the pending changes the master has applied are dropped.
@@ -143,6 +147,16 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void SetNatType(uint16_t type);
   /// Master and owner: the respawn countdown's end (session ms); sent by the master.
   void SetCountdownTime(uint64_t time);
+
+  // Inactivity.
+  NetPlayerInactivity& GetInactivity() { return inactivity_; }
+  /// On entering the game state: the input countdown restarts and the respawn hold clears.
+  void ResetInputInactivity();
+  /// On leaving it: both countdowns stop and the respawn hold clears.
+  void StopInactivity();
+  /// On the owner's station in game, with the session's inactivity option: ticks the
+  /// countdowns; one that ran out ends the session.
+  void TickInactivity();
 
   // Frame steps run by the network manager.
   void PreUpdate() override;
@@ -186,6 +200,8 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
 
  private:
   void Raise(dtp::SessionEvent event);
+  /// The frame steps' retries: the session state, the pending flags, the measurement.
+  void Resend();
   bool SendFlag(int32_t index, bool value, uint32_t sequence);
   void ResendPendingFlags();
   void OnFlagAnswer(BaseNetRMCContext* context, bool accepted);
@@ -195,6 +211,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> flagAnswer_;
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> stateAnswer_;
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> qualityAnswer_;
+  NetPlayerInactivity inactivity_;
   PendingFlagList pendingFlags_;
   uint8_t resendFlags_ = 0;
   uint8_t resendState_ = 0;
