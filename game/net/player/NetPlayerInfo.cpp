@@ -48,10 +48,6 @@ NetPlayerInfo::NetPlayerInfo()
       qualityAnswer_(this, &NetPlayerInfo::OnQualityAnswer) {
   // Every field the wire carries or a setter compares starts defined.
   m_dsData.m_isPublic = false;
-  m_dsAlliance.m_Reviver = false;
-  m_dsAlliance.m_BuddyPlayer = 0;
-  m_dsAlliance.m_EndTime = 0;
-  m_dsAlliance.m_xpBonus = 0;
   m_dsFlags.m_ID = 0;
   m_dsFlags.m_flags = 0;
   m_dsStates.m_sessionState = 0;
@@ -118,6 +114,96 @@ void NetPlayerInfo::ResetData() {
   m_dsData.m_countdownTime = 0;
   m_dsData.m_Trustworthiness = 0;
   m_dsData.m_netPlayerCharacterObjectID = -1;
+}
+
+// Relevance.
+
+bool NetPlayerInfo::TestEventBit(int32_t bit) {
+  if (bit < 0 || (kEventMask >> (static_cast<uint32_t>(bit) % 32) & 1u) == 0) return true;
+  if (bit == NetSessionManagerBase::kStateJoining) return IsOwnedByLocalStation();
+  if (GetSessionState() == NetSessionManagerBase::kStateJoining) return false;
+  return HasFlag(kFlagGone) || FindOwnerStation() != nullptr;
+}
+
+Corvane::DuplicatedObject* NetPlayerInfo::FindOwnerStation() const {
+  const Corvane::DOHandle station(m_dsOwner.m_loginStationID);
+  if (station.GetValue() == 0 || station.GetClassId() != Corvane::Station::kClassId) return nullptr;
+  return Corvane::DOCore::FindObject(station);
+}
+
+// Every player-info of the store.
+
+template <class Visit>
+void NetPlayerInfo::ForEach(Visit visit) {
+  const uint32_t classId = StaticClassId();
+  for (Corvane::DOIterator it(true, true); !it.IsAtEnd(); it.Advance()) {
+    if (it.GetCurrentHandle().GetClassId() == classId) visit(*static_cast<NetPlayerInfo*>(it.GetCurrent()));
+  }
+}
+
+bool NetPlayerInfo::IsPlaying() const { return IsInitialized() || IsADuplicationMaster(); }
+
+bool NetPlayerInfo::AnyWithFlag(uint32_t bit) {
+  bool found = false;
+  ForEach([&](NetPlayerInfo& info) { found = found || (!info.HasFlag(kFlagGone) && info.HasFlag(bit)); });
+  return found;
+}
+
+bool NetPlayerInfo::AllWithFlagHave(uint32_t a, uint32_t b) {
+  bool all = true;
+  ForEach([&](NetPlayerInfo& info) {
+    if (info.IsPlaying() && !info.HasFlag(kFlagGone) && info.GetSessionState() < kHighestSessionState &&
+        info.HasFlag(a) && !info.HasFlag(b))
+      all = false;
+  });
+  return all;
+}
+
+void NetPlayerInfo::SetFlagOnAll(uint32_t bit, bool value) {
+  ForEach([&](NetPlayerInfo& info) { info.SetFlag(bit, value); });
+}
+
+bool NetPlayerInfo::OtherPlayerInGame(const NetPlayerInfo* except) {
+  bool found = false;
+  ForEach([&](NetPlayerInfo& info) {
+    const uint16_t state = info.GetSessionState();
+    if (&info != except && info.IsPlaying() && !info.HasFlag(kFlagGone) && state < kHighestSessionState &&
+        (state == kStateInGame || state == kStateEndOfRound || state == kStateEndOfLevel))
+      found = true;
+  });
+  return found;
+}
+
+void NetPlayerInfo::ResetVotes() {
+  ForEach([](NetPlayerInfo& info) { info.SetVoteChoice(kNoVote); });
+}
+
+void NetPlayerInfo::ResetRound(bool dropGone) {
+  // Collected first: a deletion changes the store under the iterator.
+  std::vector<NetPlayerInfo*> all;
+  ForEach([&](NetPlayerInfo& info) { all.push_back(&info); });
+  for (NetPlayerInfo* info : all) {
+    if (info->HasFlag(kFlagGone) && dropGone) {
+      info->DeleteIfMaster();
+      continue;
+    }
+    info->SetFlag(kFlagQueen, false);
+    info->SetFlag(kFlagPriestess, false);
+    info->SetCountdownTime(0);
+    for (uint32_t bit : kRoundFlags) info->SetFlag(bit, false);
+    info->SetVoteChoice(kNoVote);
+    if (dropGone && info->IsSettledMaster()) {
+      for (uint32_t bit : kMatchFlags) info->SetFlag(bit, false);
+    }
+  }
+}
+
+void NetPlayerInfo::SetGone(bool gone, bool deleteWhenNobodyPlays) {
+  if (!IsSettledMaster() || HasFlag(kFlagGone) == gone) return;
+  SetFlagLocal(static_cast<int32_t>(kFlagGone), gone);
+  if (gone) SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
+  // A player who was in the match while others still play stays until the round reset.
+  if (deleteWhenNobodyPlays && !(OtherPlayerInGame(this) && HasFlag(kFlagInMatch))) DeleteIfMaster();
 }
 
 // Flags.
@@ -379,8 +465,18 @@ void NetPlayerInfo::Resend() {
   }
 }
 
+void NetPlayerInfo::ExpireAlliance() {
+  const uint64_t end = m_dsAlliance.GetLocalEnd();
+  if (end == NetPlayerInfoAlliance::kNoEnd || GetSessionTime() < end) return;
+  const Corvane::DOHandle buddyHandle(m_dsAlliance.m_BuddyPlayer);
+  NetPlayerInfo* buddy = buddyHandle.GetValue() != 0 ? Corvane::RefTemplate<NetPlayerInfo>(buddyHandle).GetTyped() : nullptr;
+  if (buddy != nullptr) buddy->m_dsAlliance.End();
+  m_dsAlliance.End();
+}
+
 void NetPlayerInfo::PostUpdate() {
   TickInactivity();
+  ExpireAlliance();
   // The on-request filters let through only what a setter asked for.
   UpdateDataSet(&m_dsOwner);
   UpdateDataSet(&m_dsData);

@@ -59,6 +59,13 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// The session option bit that removes inactive players, and the state in which it does.
   static constexpr uint32_t kInactivityOption = 1u << 9;
   static constexpr uint16_t kStateInGame = 9;
+  static constexpr uint16_t kStateEndOfRound = 12;
+  static constexpr uint16_t kStateEndOfLevel = 13;
+  /// The session states in which the object waits to be initialised: joining to in game.
+  static constexpr uint32_t kEventMask = 0x3E0;
+  /// Flags the round reset clears, and those it clears too when it drops gone players.
+  static constexpr uint32_t kRoundFlags[] = {12, kFlagInMatch, kFlagRejoined, 18};
+  static constexpr uint32_t kMatchFlags[] = {14, 15, 16};
 
   NetPlayerInfo();
   ~NetPlayerInfo() override;
@@ -78,6 +85,31 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// follows the session's swapped-teams option); -1 for any other alliance.
   int32_t GetTeamIndex() const;
   uint8_t GetAlliance() const { return static_cast<uint8_t>(m_dsData.m_netTeamID); }
+
+  // Relevance: when the network manager may initialise a duplica.
+  uint32_t GetEventMask() override { return kEventMask; }
+  /// States outside the mask: yes. Joining: only on the owner's station. Lobby to in game:
+  /// not while the player still joins; a gone player, or one whose station is in the session.
+  bool TestEventBit(int32_t bit) override;
+  /// The session's station object of the owner, or null.
+  Corvane::DuplicatedObject* FindOwnerStation() const;
+
+  // Over every player-info of the store.
+  /// A player who is not gone has the bit.
+  static bool AnyWithFlag(uint32_t bit);
+  /// False when a playing, not gone player below the leaving state has bit a but not b.
+  static bool AllWithFlagHave(uint32_t a, uint32_t b);
+  static void SetFlagOnAll(uint32_t bit, bool value);
+  /// Another playing, not gone player is in game, at the end of a round or of a level.
+  static bool OtherPlayerInGame(const NetPlayerInfo* except);
+  static void ResetVotes();
+  /// Clears the round's flags, countdown and votes; with `dropGone` the master deletes gone
+  /// players and also clears the match flags.
+  static void ResetRound(bool dropGone);
+  /// Master: sets or clears the gone flag (gone also clears re-joined); with
+  /// `deleteWhenNobodyPlays` the object goes unless others play on and the player was in the
+  /// match.
+  void SetGone(bool gone, bool deleteWhenNobodyPlays);
 
   // Owner identity, read by the participant record it is bound to.
   uint32_t StationId() const override { return m_dsOwner.m_loginStationID; }
@@ -199,6 +231,12 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   uint32_t GetCallCount() const { return calls_.GetCallCount(); }
 
  private:
+  template <class Visit>
+  static void ForEach(Visit visit);
+  /// Set up on this station: initialised, or its master.
+  bool IsPlaying() const;
+  /// Master: an alliance whose end passed ends here and at the buddy.
+  void ExpireAlliance();
   void Raise(dtp::SessionEvent event);
   /// The frame steps' retries: the session state, the pending flags, the measurement.
   void Resend();

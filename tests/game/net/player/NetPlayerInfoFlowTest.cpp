@@ -14,6 +14,7 @@
 #include "game/net/player/ConnectionQuality.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 
@@ -33,6 +34,8 @@ class RecordingSessions final : public zyn::NetSessionManagerBase {
   RecordingSessions() : listener_(this, &RecordingSessions::Heard) {}
   void CreateStates(uint16_t /*count*/) override { SetStateCount(kGameStateCount); }
   void Listen() { Subscribe(dtp::kEverySessionEvent, &listener_); }
+  uint64_t GetSessionTime() override { return now; }
+  uint64_t now = 0;
   uint32_t Count(dtp::SessionEvent event) const {
     uint32_t n = 0;
     for (const Heard_& h : heard) n += h.event == event ? 1 : 0;
@@ -331,6 +334,107 @@ TEST_F(NetPlayerInfoFlowTest, TeamIndexFollowsTheAllianceAndTheSwappedTeamsOptio
   info->m_dsData.m_netTeamID = 0;
   EXPECT_TRUE(info->SetAllianceLocal(4));
   EXPECT_FALSE(info->SetAllianceLocal(4)) << "unchanged";
+}
+
+TEST_F(NetPlayerInfoFlowTest, RelevanceFollowsTheOwnersStationAndTheGoneFlag) {
+  NetPlayerInfo* own = StationCopy(true, 1);
+  NetPlayerInfo* other = StationCopy(false, 2);  // its station 3 is not in the session
+  struct Case {
+    int32_t state;
+    bool own;
+    bool other;
+  };
+  const Case cases[] = {{1, true, true}, {4, true, true}, {5, true, false}, {6, false, false},
+                        {9, false, false}, {10, true, true}, {-1, true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(own->TestEventBit(c.state), c.own) << c.state << ": the local station is no station object here";
+    EXPECT_EQ(other->TestEventBit(c.state), c.other) << c.state;
+  }
+  world.AddStation(3);
+  EXPECT_TRUE(other->TestEventBit(6)) << "its station is in the session";
+  other->m_dsStates.m_sessionState = 5;
+  EXPECT_FALSE(other->TestEventBit(7)) << "still joining";
+  other->m_dsStates.m_sessionState = 6;
+  other->m_dsOwner.m_loginStationID = StationHandle(4).GetValue();
+  EXPECT_FALSE(other->TestEventBit(8));
+  other->m_dsFlags.m_flags = 1u << NetPlayerInfo::kFlagGone;
+  for (int32_t state = 6; state <= 9; ++state) EXPECT_TRUE(other->TestEventBit(state)) << "gone: " << state;
+}
+
+TEST_F(NetPlayerInfoFlowTest, AnAllianceEndsOnTimeAtBothPlayersAndLeavesNoTime) {
+  NetPlayerInfo* info = HostCopy();
+  auto* buddy = Master<NetPlayerInfo>(kPlayerInfoId, 2);
+  RecordingSessions& sessions = manager.Sessions();
+  EXPECT_EQ(info->m_dsAlliance.GetRemainingSeconds(), 0.0f) << "no alliance";
+  sessions.now = 1000;
+  info->m_dsAlliance.Start(buddy->PeekHandle().GetValue(), 2.5f, true);
+  buddy->m_dsAlliance.Start(info->PeekHandle().GetValue(), 2.5f, true);
+  info->m_dsAlliance.AddXpBonus(7);
+  EXPECT_EQ(info->m_dsAlliance.GetXpBonus(), 7u);
+  sessions.now = 2000;
+  EXPECT_FLOAT_EQ(info->m_dsAlliance.GetRemainingSeconds(), 1.5f);
+  info->PostUpdate();
+  EXPECT_NE(info->m_dsAlliance.m_BuddyPlayer, 0u) << "not yet";
+  sessions.now = 3500;
+  EXPECT_EQ(info->m_dsAlliance.GetRemainingSeconds(), 0.0f) << "its end has passed";
+  info->PostUpdate();
+  EXPECT_EQ(info->m_dsAlliance.m_BuddyPlayer, 0u);
+  EXPECT_EQ(buddy->m_dsAlliance.m_BuddyPlayer, 0u) << "the buddy's ends with it";
+  EXPECT_EQ(info->m_dsAlliance.GetXpBonus(), 0u);
+  EXPECT_EQ(info->m_dsAlliance.GetLocalEnd(), zyn::NetPlayerInfoAlliance::kNoEnd);
+}
+
+TEST_F(NetPlayerInfoFlowTest, TheRoundResetClearsTheRoundAndDropsGonePlayersOnlyWhenAsked) {
+  NetPlayerInfo* stays = HostCopy();
+  auto* gone = Master<NetPlayerInfo>(kPlayerInfoId, 2);
+  for (uint32_t bit : {8u, 9u, 12u, 13u, 7u, 18u, 14u, 3u}) stays->SetFlag(bit, true);
+  stays->SetVoteChoice(1);
+  stays->SetCountdownTime(77);
+  gone->SetFlag(NetPlayerInfo::kFlagGone, true);
+  EXPECT_TRUE(NetPlayerInfo::AnyWithFlag(3));
+  EXPECT_FALSE(NetPlayerInfo::AnyWithFlag(NetPlayerInfo::kFlagGone)) << "gone players are not counted";
+
+  NetPlayerInfo::ResetRound(false);
+  EXPECT_EQ(stays->m_dsFlags.m_flags, 1u << 14 | 1u << 3) << "the match's flags and others stay";
+  EXPECT_FALSE(stays->HasVoted());
+  EXPECT_EQ(stays->m_dsData.m_countdownTime, 0u);
+  EXPECT_TRUE(gone->HasFlag(NetPlayerInfo::kFlagGone)) << "kept";
+
+  NetPlayerInfo::ResetRound(true);
+  EXPECT_EQ(stays->m_dsFlags.m_flags, 1u << 3);
+  EXPECT_EQ(Corvane::DOCore::FindObject(Corvane::DOHandle::Make(kPlayerInfoId, 2)), nullptr) << "the gone one went";
+}
+
+TEST_F(NetPlayerInfoFlowTest, StepsWaitForEveryPlayingPlayerWhoStartedThem) {
+  NetPlayerInfo* a = HostCopy();
+  auto* b = Master<NetPlayerInfo>(kPlayerInfoId, 2);
+  NetPlayerInfo::SetFlagOnAll(2, true);
+  EXPECT_FALSE(NetPlayerInfo::AllWithFlagHave(2, 3));
+  a->SetFlag(3, true);
+  EXPECT_FALSE(NetPlayerInfo::AllWithFlagHave(2, 3));
+  b->m_dsStates.m_sessionState = NetPlayerInfo::kHighestSessionState;
+  EXPECT_TRUE(NetPlayerInfo::AllWithFlagHave(2, 3)) << "a leaving player is not waited for";
+  b->m_dsStates.m_sessionState = 0;
+  b->SetFlag(NetPlayerInfo::kFlagGone, true);
+  EXPECT_TRUE(NetPlayerInfo::AllWithFlagHave(2, 3)) << "nor a gone one";
+}
+
+TEST_F(NetPlayerInfoFlowTest, AGonePlayerIsDeletedUnlessOthersPlayOnAfterHerMatch) {
+  NetPlayerInfo* playing = HostCopy();
+  playing->m_dsStates.m_sessionState = NetPlayerInfo::kStateInGame;
+  auto* inMatch = Master<NetPlayerInfo>(kPlayerInfoId, 2);
+  inMatch->SetFlag(NetPlayerInfo::kFlagInMatch, true);
+  inMatch->SetFlag(NetPlayerInfo::kFlagRejoined, true);
+  inMatch->SetGone(true, true);
+  EXPECT_TRUE(inMatch->HasFlag(NetPlayerInfo::kFlagGone)) << "kept until the round reset";
+  EXPECT_FALSE(inMatch->HasFlag(NetPlayerInfo::kFlagRejoined));
+  EXPECT_EQ(manager.Sessions().Count(dtp::kSessionPlayerLeft), 1u);
+  inMatch->SetGone(false, false);
+  EXPECT_FALSE(inMatch->HasFlag(NetPlayerInfo::kFlagGone)) << "back";
+
+  auto* lobby = Master<NetPlayerInfo>(kPlayerInfoId, 3);
+  lobby->SetGone(true, true);
+  EXPECT_EQ(Corvane::DOCore::FindObject(Corvane::DOHandle::Make(kPlayerInfoId, 3)), nullptr);
 }
 
 }  // namespace info_flow
