@@ -5,11 +5,8 @@
 namespace zyn {
 
 bool PendingFlagList::Request(int32_t index, bool value, uint32_t* sequence) {
-  const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.index == index; });
-  if (same != entries_.end()) {
-    if (same->value == value) return false;
-    entries_.erase(same);
-  }
+  const auto latest = std::find_if(entries_.rbegin(), entries_.rend(), [&](const Entry& e) { return e.index == index; });
+  if (latest != entries_.rend() && latest->value == value) return false;
   *sequence = nextSequence_++;
   entries_.push_back(Entry{index, value, *sequence});
   return true;

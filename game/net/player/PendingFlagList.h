@@ -1,7 +1,9 @@
 #pragma once
 // The flag changes a player's owner station has asked of the master and not yet seen
-// applied, each with the sequence number the master must accept next. One entry per flag:
-// a later value for the same flag replaces the earlier request, the same value asks nothing.
+// applied, each with its sequence number; the master applies only the number after the last
+// it applied. Asking again for the value a flag's latest request asks for adds nothing; a
+// change back keeps the earlier request beside the new one: its number may never have
+// reached the master, which would then refuse every later one.
 //
 //   uint32_t sequence = 0;
 //   if (pending.Request(3, true, &sequence)) -> send RMC_SetFlag(true, 3, sequence)
@@ -21,7 +23,7 @@ class PendingFlagList {
   };
 
   /// Queues a change of flag `index` to `value` and writes its new sequence number; false
-  /// (nothing queued) when the same change is already under way.
+  /// (nothing queued) when the flag's latest pending request already asks for the value.
   bool Request(int32_t index, bool value, uint32_t* sequence);
   /// Drops every entry the master has applied: sequence at most `appliedId`.
   void PruneUpTo(uint32_t appliedId);

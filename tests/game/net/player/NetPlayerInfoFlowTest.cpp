@@ -147,17 +147,20 @@ TEST_F(NetPlayerInfoFlowTest, TheMasterTakesOnlyTheNextSequenceAndTheMissingOneU
   EXPECT_FALSE(info->HasFlag(19));
 }
 
-TEST_F(NetPlayerInfoFlowTest, TheOwnerKeepsOnePendingChangePerFlagAndDropsWhatTheMasterApplied) {
+TEST_F(NetPlayerInfoFlowTest, TheOwnerKeepsEveryChangePendingUntilAFlagsUpdateShowsItApplied) {
   NetPlayerInfo* info = StationCopy(true);
   info->SetFlag(NetPlayerInfo::kFlagReady, true);
   EXPECT_EQ(LastFlagCall(), (std::vector<uint32_t>{1, 1, 1}));
   info->SetFlag(NetPlayerInfo::kFlagReady, true);
   EXPECT_EQ(Sent(), 1u) << "the same change is already under way";
   info->SetFlag(NetPlayerInfo::kFlagReady, false);
-  EXPECT_EQ(Sent(), 2u);
+  EXPECT_EQ(Sent(), 2u) << "one call each";
   EXPECT_EQ(LastFlagCall(), (std::vector<uint32_t>{0, 1, 2}));
-  ASSERT_EQ(info->GetPendingFlags().GetEntries().size(), 1u) << "the later value replaced the earlier";
-  EXPECT_FALSE(info->GetPendingFlags().GetEntries()[0].value);
+  info->SetFlag(NetPlayerInfo::kFlagReady, false);
+  EXPECT_EQ(Sent(), 2u) << "the latest request already asks for it";
+  // Sequence 1 may be lost on the way: without it the master would refuse 2 for ever.
+  ASSERT_EQ(info->GetPendingFlags().GetEntries().size(), 2u);
+  EXPECT_EQ(info->GetPendingFlags().GetEntries()[0].sequence, 1u);
   EXPECT_FALSE(info->HasFlag(NetPlayerInfo::kFlagReady)) << "nothing applies until the master says so";
 
   info->SetFlag(NetPlayerInfo::kFlagInLobby, true);
@@ -167,6 +170,20 @@ TEST_F(NetPlayerInfoFlowTest, TheOwnerKeepsOnePendingChangePerFlagAndDropsWhatTh
   ReceiveFlags(*info, 3, 1);
   EXPECT_TRUE(info->GetPendingFlags().IsEmpty());
   EXPECT_TRUE(info->HasFlag(NetPlayerInfo::kFlagInLobby));
+}
+
+TEST_F(NetPlayerInfoFlowTest, AChangeBackWhoseFirstCallWasLostStillReachesTheMaster) {
+  NetPlayerInfo* own = StationCopy(true, 1);
+  auto* host = Master<NetPlayerInfo>(kPlayerInfoId, 5);  // stands for the master's copy
+  own->SetFlag(4, true);   // lost on the way
+  own->SetFlag(4, false);  // refused: 2 is not the next
+  EXPECT_FALSE(host->RMC_SetFlag(false, 4, 2));
+  AnswerSent(1, {0});
+  own->PreUpdate();
+  for (const zyn::PendingFlagList::Entry& e : own->GetPendingFlags().GetEntries())
+    EXPECT_TRUE(host->RMC_SetFlag(e.value, static_cast<uint32_t>(e.index), e.sequence)) << e.sequence;
+  EXPECT_FALSE(host->HasFlag(4)) << "the later value holds";
+  EXPECT_EQ(host->m_dsFlags.m_ID, 2u);
 }
 
 TEST_F(NetPlayerInfoFlowTest, ARefusedOrFailedFlagCallIsResentWithItsOwnNumber) {
