@@ -114,7 +114,8 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   // Owner identity, read by the participant record it is bound to.
   uint32_t StationId() const override { return m_dsOwner.m_loginStationID; }
   uint8_t Slot() const override { return static_cast<uint8_t>(m_dsOwner.m_loginStationPlayerID); }
-  uint8_t TypeByte() const override { return 0; }
+  /// The record's network player number byte: the player number.
+  uint8_t TypeByte() const override { return GetPlayerNumber(); }
   uint64_t UserId() const override { return m_dsOwner.m_userInfoData[0]; }
   const char16_t* Name() const override { return m_dsOwner.m_userName.GetText(); }
   const char16_t* SecondName() const override { return m_dsOwner.m_loginMachineName.GetText(); }

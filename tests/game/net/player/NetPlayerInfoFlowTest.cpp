@@ -321,6 +321,7 @@ TEST_F(NetPlayerInfoFlowTest, NamesAreCutTo192CharactersAndAnEmptyOneIsNumbered)
   info->m_dsOwner.m_netPlayerInfoID = 3;
   info->SetOwnerNames(nullptr, u"rig");
   EXPECT_EQ(std::u16string(info->Name()), u"Kolv Player 3");
+  EXPECT_EQ(info->TypeByte(), 3) << "the record's number byte";
   EXPECT_EQ(std::u16string(info->SecondName()), u"rig");
   info->SetOwnerNames(u"", nullptr);
   EXPECT_EQ(std::u16string(info->Name()), u"Kolv Player 3");
