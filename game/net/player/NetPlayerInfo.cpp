@@ -5,6 +5,7 @@
 
 #include "game/net/objects/NetGame.h"
 #include "game/net/player/ConnectionQuality.h"
+#include "game/net/player/TeamChangeRequests.h"
 #include "game/net/session/NetRMCContext.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
@@ -43,7 +44,8 @@ void CopyCut(const char16_t* text, char16_t* out, uint32_t limit) {
 }  // namespace
 
 NetPlayerInfo::NetPlayerInfo()
-    : flagAnswer_(this, &NetPlayerInfo::OnFlagAnswer),
+    : dataAnswer_(this, &NetPlayerInfo::OnDataAnswer),
+      flagAnswer_(this, &NetPlayerInfo::OnFlagAnswer),
       stateAnswer_(this, &NetPlayerInfo::OnStateAnswer),
       qualityAnswer_(this, &NetPlayerInfo::OnQualityAnswer) {
   // Every field the wire carries or a setter compares starts defined.
@@ -369,6 +371,37 @@ void NetPlayerInfo::OnQualityAnswer(BaseNetRMCContext* context, bool accepted) {
   if (!Succeeded(context, accepted)) remeasure_ = 1;
 }
 
+// Character and alliance.
+
+uint16_t NetPlayerInfo::ApplyPlayerInfoData(int32_t characterObjectID, uint8_t alliance) {
+  if (!IsSettledMaster()) return dtp::kSessionChangeRequestFailed;
+  if (!GetTeamChangeRequests().RequestTeamChange(*this, alliance)) return dtp::kSessionTeamChangeRefused;
+  m_dsData.m_netPlayerCharacterObjectID = characterObjectID;
+  m_dsData.RequestUpdate();
+  Raise(dtp::kSessionPlayerInfoChanged);
+  return dtp::kSessionChangeRequestStored;
+}
+
+uint16_t NetPlayerInfo::RMC_SetPlayerInfoData(int32_t characterObjectID, int8_t netTeamID) {
+  return ApplyPlayerInfoData(characterObjectID, static_cast<uint8_t>(netTeamID));
+}
+
+void NetPlayerInfo::DoCallRMC_SetPlayerInfoData(int32_t characterObjectID, uint8_t alliance) {
+  if (IsSettledMaster()) {
+    Raise(ApplyPlayerInfoData(characterObjectID, alliance));
+    return;
+  }
+  auto* call = new NetSafeRMCContext<uint16_t, Corvane::RefTemplate<NetPlayerInfo>>(this, &dataAnswer_);
+  const bool sent = SendReleasedOnCompletion(*call, [&] {
+    return RMC_SetPlayerInfoData(*call, characterObjectID, static_cast<int8_t>(alliance), &call->GetResult());
+  });
+  if (!sent) Raise(dtp::kSessionChangeRequestFailed);
+}
+
+void NetPlayerInfo::OnDataAnswer(BaseNetRMCContext* context, uint16_t result) {
+  Raise(context->GetState() == Corvane::CallContext::kSucceeded ? result : dtp::kSessionChangeRequestFailed);
+}
+
 // Votes, alliance and data.
 
 void NetPlayerInfo::SetVoteChoice(uint32_t choice) {
@@ -504,12 +537,6 @@ void NetPlayerInfo::RMC_SetInitialProgression(int32_t xp, int32_t prestige, int3
   call.number = matchRank;
 }
 
-uint16_t NetPlayerInfo::RMC_SetPlayerInfoData(int32_t characterObjectID, int8_t netTeamID) {
-  Call& call = calls_.Record("RMC_SetPlayerInfoData");
-  call.integer = characterObjectID;
-  call.first = static_cast<uint32_t>(netTeamID);
-  return 0;
-}
 
 void NetPlayerInfo::RMC_SetPrestige(int32_t prestige) { calls_.Record("RMC_SetPrestige").integer = prestige; }
 void NetPlayerInfo::RMC_SetSalvage(int32_t salvage) { calls_.Record("RMC_SetSalvage").integer = salvage; }

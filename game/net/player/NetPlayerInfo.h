@@ -169,6 +169,14 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void MeasureConnectionQuality();
   bool IsRemeasureDue() const { return remeasure_ != 0; }
 
+  // Character and alliance.
+  /// Master: applies, then raises the session event its result names. Elsewhere: asks the
+  /// master, whose answer is raised (0x20 when the call failed).
+  void DoCallRMC_SetPlayerInfoData(int32_t characterObjectID, uint8_t alliance);
+  /// The master's side: 0x20 off the master, 0x80 when the team assignment refuses the
+  /// alliance, else the character is stored, the info event raised and 0x10 answered.
+  uint16_t ApplyPlayerInfoData(int32_t characterObjectID, uint8_t alliance);
+
   // Votes, alliance and data.
   /// Master or owner: values of 128 and above become kNoVote; asks the master.
   void SetVoteChoice(uint32_t choice);
@@ -243,10 +251,12 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void Resend();
   bool SendFlag(int32_t index, bool value, uint32_t sequence);
   void ResendPendingFlags();
+  void OnDataAnswer(BaseNetRMCContext* context, uint16_t result);
   void OnFlagAnswer(BaseNetRMCContext* context, bool accepted);
   void OnStateAnswer(BaseNetRMCContext* context, bool accepted);
   void OnQualityAnswer(BaseNetRMCContext* context, bool accepted);
 
+  Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, uint16_t> dataAnswer_;
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> flagAnswer_;
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> stateAnswer_;
   Callback2P<NetPlayerInfo, void, BaseNetRMCContext*, bool> qualityAnswer_;

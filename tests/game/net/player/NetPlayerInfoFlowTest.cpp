@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/net/player/ConnectionQuality.h"
+#include "game/net/player/TeamChangeRequests.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "net/objects/DOCore.h"
@@ -453,6 +454,40 @@ TEST_F(NetPlayerInfoFlowTest, AGonePlayerIsDeletedUnlessOthersPlayOnAfterHerMatc
   auto* lobby = Master<NetPlayerInfo>(kPlayerInfoId, 3);
   lobby->SetGone(true, true);
   EXPECT_EQ(Corvane::DOCore::FindObject(Corvane::DOHandle::Make(kPlayerInfoId, 3)), nullptr);
+}
+
+/// A team assignment that refuses every move.
+class RefusingTeams final : public zyn::TeamChangeRequests {
+ public:
+  bool RequestTeamChange(NetPlayerInfo&, uint8_t alliance) override {
+    asked.push_back(alliance);
+    return false;
+  }
+  std::vector<uint8_t> asked;
+};
+
+TEST_F(NetPlayerInfoFlowTest, ACharacterAndAllianceChangeIsStoredOrRefusedAndItsEventRaised) {
+  NetPlayerInfo* host = HostCopy();
+  RecordingSessions& sessions = manager.Sessions();
+  host->DoCallRMC_SetPlayerInfoData(42, 5);
+  EXPECT_EQ(host->m_dsData.m_netPlayerCharacterObjectID, 42);
+  EXPECT_EQ(host->GetAlliance(), 5) << "the least team assignment stores it";
+  EXPECT_EQ(sessions.Count(dtp::kSessionChangeRequestStored), 1u);
+  {
+    RefusingTeams teams;
+    zyn::ScopedService<zyn::TeamChangeRequests> use(zyn::TeamChangeRequestsSlot(), teams);
+    EXPECT_EQ(host->RMC_SetPlayerInfoData(43, 3), dtp::kSessionTeamChangeRefused);
+    EXPECT_EQ(teams.asked, std::vector<uint8_t>{3});
+  }
+  EXPECT_EQ(host->m_dsData.m_netPlayerCharacterObjectID, 42) << "a refused move keeps the character";
+
+  NetPlayerInfo* own = StationCopy(true, 2);
+  own->DoCallRMC_SetPlayerInfoData(9, 4);
+  ASSERT_EQ(Sent(), 1u);
+  EXPECT_EQ(SentArguments(5), (std::vector<unsigned char>{9, 0, 0, 0, 4}));
+  EXPECT_EQ(own->ApplyPlayerInfoData(9, 4), dtp::kSessionChangeRequestFailed) << "not the master";
+  AnswerSent(0, {0x80, 0});
+  EXPECT_EQ(sessions.Count(dtp::kSessionTeamChangeRefused), 1u) << "the master's answer is raised";
 }
 
 }  // namespace info_flow

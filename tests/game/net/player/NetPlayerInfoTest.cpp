@@ -108,7 +108,7 @@ TEST_F(NetPlayerInfoTest, TheFourResultsFollowTheOutcomeAndReachTheCallersPlace)
       {u"RMC_SetConnectionQuality", {1, 0, 0, 0}, 1, 1},
       {u"RMC_SetFlag", {1, 2, 0, 0, 0, 3, 0, 0, 0}, 1, 0},  // sequence 3 is not the next
       {u"RMC_SetSessionState", {4, 0}, 1, 1},
-      {u"RMC_SetPlayerInfoData", {7, 0, 0, 0, 1}, 2, 0},
+      {u"RMC_SetPlayerInfoData", {7, 0, 0, 0, 1}, 2, 0x10},  // stored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method, c.method + std::char_traits<char16_t>::length(c.method)));
@@ -116,8 +116,8 @@ TEST_F(NetPlayerInfoTest, TheFourResultsFollowTheOutcomeAndReachTheCallersPlace)
     ASSERT_EQ(response.size(), 4 + c.resultBytes) << "the outcome, then the master's answer";
     EXPECT_EQ(response[4], c.answer);
   }
-  EXPECT_STREQ(info->GetLastCall().method, "RMC_SetPlayerInfoData");
-  EXPECT_EQ(info->GetLastCall().integer, 7);
+  EXPECT_EQ(info->m_dsData.m_netPlayerCharacterObjectID, 7);
+  EXPECT_EQ(info->m_dsData.m_netTeamID, 1);
 
   // The caller's side: a bool from any non-zero byte, the 16-bit value whole.
   Corvane::Buffer answer;
