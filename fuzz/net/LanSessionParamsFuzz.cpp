@@ -32,6 +32,7 @@ class ChosenLimits final : public zyn::NetShellServices {
   bool IsUserSignedInOnline() override { return false; }
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override { return textId; }
   zyn::GameModeLimits chosen;
   bool present = false;

@@ -52,6 +52,9 @@ class DOEnvironment {
   /// The end point to the station fails with the reason at its next periodic check
   /// (nothing without one).
   virtual void SignalEndPointFault(DOHandle station, uint32_t reason) = 0;
+  /// The smoothed round-trip time (ms) of the connection to the station; false when there is
+  /// no connection to it.
+  virtual bool GetRoundTrip(DOHandle station, uint32_t* milliseconds) = 0;
   /// The station that holds the session object's master (0 without a session object).
   virtual DOHandle GetSessionMasterStation() = 0;
   /// The station, which failed, is the session master: connections stop being routed
@@ -65,8 +68,8 @@ class DOEnvironment {
 };
 
 /// The session role and master come from the session object; connections are
-/// unreachable, queued operations are dropped, no station leaves or takes over, no end point faults and none is closed,
-/// and nothing listens on the well-known port or any other.
+/// unreachable (no round trip), queued operations are dropped, no station leaves or takes over, no end point faults and
+/// none is closed, and nothing listens on the well-known port or any other.
 class LeastDOEnvironment final : public DOEnvironment {
  public:
   uint32_t GetSessionRole() override;
@@ -80,6 +83,7 @@ class LeastDOEnvironment final : public DOEnvironment {
   void ObjectLeftBehind(DuplicatedObject&) override {}
   void StationFaulted(DOHandle, uint32_t) override {}
   void SignalEndPointFault(DOHandle, uint32_t) override {}
+  bool GetRoundTrip(DOHandle, uint32_t*) override { return false; }
   DOHandle GetSessionMasterStation() override;
   void StopRoutingThrough(DOHandle) override {}
   void ListenOnWellKnown() override {}

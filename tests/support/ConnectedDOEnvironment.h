@@ -26,6 +26,7 @@ class ConnectedDOEnvironment final : public Corvane::DOEnvironment {
   void ObjectLeftBehind(Corvane::DuplicatedObject&) override {}
   void StationFaulted(Corvane::DOHandle, uint32_t) override {}
   void SignalEndPointFault(Corvane::DOHandle, uint32_t) override {}
+  bool GetRoundTrip(Corvane::DOHandle, uint32_t*) override { return false; }
   Corvane::DOHandle GetSessionMasterStation() override { return Corvane::DOHandle(); }
   void StopRoutingThrough(Corvane::DOHandle) override {}
   void ListenOnWellKnown() override {}

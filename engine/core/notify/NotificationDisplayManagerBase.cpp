@@ -137,6 +137,16 @@ bool NotificationDisplayManagerBase::Remove(int32_t id, int32_t user) {
   return wasCurrent;
 }
 
+bool NotificationDisplayManagerBase::ReplaceText(int32_t id, const char* text) {
+  NotificationRecord* found = current_ != nullptr && current_->id == id ? current_ : nullptr;
+  for (uint32_t index = 0; found == nullptr && index < queue_.Count(); ++index) {
+    if (queue_[index]->id == id) found = queue_[index];
+  }
+  if (found == nullptr) return false;
+  CopyText(found->text, text);
+  return true;
+}
+
 void NotificationDisplayManagerBase::BindInput() { inputCallback_.Bind(this, &NotificationDisplayManagerBase::OnInput); }
 
 void NotificationDisplayManagerBase::OnInput(int answer, int user) {

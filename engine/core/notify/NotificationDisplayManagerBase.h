@@ -90,6 +90,10 @@ class NotificationDisplayManagerBase {
   int32_t AddPrompt(int32_t user, NotificationCallback* callback, int32_t style, const char* text,
                     int32_t extraValue);
 
+  /// Replaces the text of the notification with the id, shown or waiting; false when there
+  /// is none.
+  bool ReplaceText(int32_t id, const char* text);
+
   /// The notification being shown, or null.
   const NotificationRecord* Current() const { return current_; }
   /// Notifications waiting behind the current one.

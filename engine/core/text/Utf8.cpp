@@ -45,6 +45,14 @@ void Utf8Encode(char* out, uint32_t codePoint, int length) {
   out[0] = static_cast<char>(kLeadMarks[length] | codePoint);
 }
 
+uint32_t Utf8CutLength(const char* text, uint32_t length, uint32_t room) {
+  if (length <= room) return length;
+  uint32_t cut = room;
+  // A continuation byte at the cut belongs to a character that started before it.
+  while (cut > 0 && (static_cast<uint8_t>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 bool Utf8Validate(const char* text, int* outCount) {
   int count = 0;
   bool valid = true;

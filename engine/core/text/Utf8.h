@@ -59,6 +59,10 @@ constexpr int Utf8EncodedLength(uint32_t codePoint) {
 /// outCount (optional) receives the characters walked over.
 bool Utf8Validate(const char* text, int* outCount = nullptr);
 
+/// The bytes of the text's first `length` that fit in `room` without splitting a character:
+/// `length` when it fits, else `room` less the continuation bytes of a character cut there.
+uint32_t Utf8CutLength(const char* text, uint32_t length, uint32_t room);
+
 /// A byte position in a zero-terminated UTF-8 text that moves by characters.
 struct Utf8Iterator {
   const char* position;

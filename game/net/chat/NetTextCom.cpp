@@ -16,13 +16,13 @@ namespace {
 constexpr int kUtf8BytesPerUnit = 3;
 constexpr int kNameCharacters = 64;
 
-/// The first `units` units of the text (all for -1) in UTF-8; empty when it is null.
+/// The first `units` units of the text in UTF-8; empty when it is null.
 template <int kCapacity>
-void ToUtf8(const char16_t* text, int units, char (&out)[kCapacity]) {
+void NameToUtf8(const char16_t* text, int units, char (&out)[kCapacity]) {
   out[0] = '\0';
   if (text == nullptr) return;
   const int length = static_cast<int>(Utf16Length(text));
-  const int taken = units < 0 || units > length ? length : units;
+  const int taken = units > length ? length : units;
   const int written = Utf16ToUtf8(text, taken, out, kCapacity - 1);
   out[written] = '\0';
 }
@@ -43,10 +43,12 @@ void NetTextCom::RMC_SendMessage(const Corvane::String& message, Corvane::DOHand
       return;
     }
   }
-  char text[kHandedCharacters * kUtf8BytesPerUnit + 1];
+  // A line is handed on whole or, when its UTF-8 form does not fit the line's room, as an
+  // empty text: never cut inside a character.
+  char text[kLineBytes];
+  if (message.GetText() == nullptr || Utf16ToUtf8(message.GetText(), -1, text, kLineBytes) == 0) text[0] = '\0';
   char name[kNameCharacters * kUtf8BytesPerUnit + 1];
-  ToUtf8(message.GetText(), kHandedCharacters, text);
-  ToUtf8(senderKnown ? sender.name : nullptr, kNameCharacters, name);
+  NameToUtf8(senderKnown ? sender.name : nullptr, kNameCharacters, name);
   ++shownCount_;
   GetTextChatReceiver().AddChatLine(text, name, teamOnly);
 }
@@ -66,9 +68,12 @@ bool NetTextCom::SendLine(const char* text, bool teamOnly) {
   PlayerInfoFacts local;
   const Corvane::DOHandle sender =
       GetNetGameObjects().FindLocalPlayerInfo(local) ? local.playerInfo : Corvane::DOHandle();
+  // Whole or not at all: an empty text would reach the wire as no text.
+  char16_t wide[kLineUnits];
+  if (Utf8ToUtf16(text, -1, wide, kLineUnits) == 0) return false;
   auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
   call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToAllStations);
-  const bool sent = chat->RMC_SendMessage(*call, Corvane::String(text), sender, teamOnly);
+  const bool sent = chat->RMC_SendMessage(*call, Corvane::String(wide), sender, teamOnly);
   call->Release();
   return sent;
 }

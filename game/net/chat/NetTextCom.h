@@ -24,18 +24,22 @@ class NetTextCom : public Corvane::_DO_NetTextCom {
     Corvane::DOHandle requestedPlayer;
     bool teamOnly = false;
   };
-  /// Characters of a received line handed on; the display shows fewer.
-  static constexpr int kHandedCharacters = 254;
+  /// The most UTF-16 units a sent line takes with its terminator: 254 characters.
+  static constexpr int kLineUnits = 255;
+  /// The most UTF-8 bytes a line handed to the display takes with its terminator.
+  static constexpr int kLineBytes = 255;
 
   NetTextCom() = default;
   using Corvane::_DO_NetTextCom::RMC_SendMessage;  // the caller's stub
-  /// The game side of a received message: `requestedPlayer` is the sender's player info.
+  /// The game side of a received message: `requestedPlayer` is the sender's player info. A
+  /// line whose UTF-8 form needs more than kLineBytes reaches the display empty.
   void RMC_SendMessage(const Corvane::String& message, Corvane::DOHandle requestedPlayer, bool teamOnly);
 
   /// The session's chat object; null when no session holds one.
   static NetTextCom* FindInSession();
   /// Sends the UTF-8 line to every station with the local player's info as its sender; false
-  /// when no session holds the chat object or the call did not go.
+  /// (nothing sent, the caller keeps the line) when no session holds the chat object, the line
+  /// takes more than 254 UTF-16 units, or the call did not go.
   static bool SendLine(const char* text, bool teamOnly);
 
   const SentMessage& GetLastMessage() const { return lastMessage_; }

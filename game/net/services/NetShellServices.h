@@ -2,9 +2,9 @@
 // What the session code asks of the game shell above it: the player limits of a game mode's
 // entry in the game-flow data, the level name the host gives the session, and the debug text
 // lines of the network's views, the top-level state and the return to the main menu, and the
-// menu texts. The least shell has no game flow: no mode has an entry, level names are not
-// kept, debug lines are not drawn (each still takes its line), the game is never left and a
-// text is its id.
+// menu texts, and the inactivity limits. The least shell has no game flow: no mode has an
+// entry and no inactivity limit is set, level names are not kept, debug lines are not drawn
+// (each still takes its line), the game is never left and a text is its id.
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -42,6 +42,9 @@ class NetShellServices {
   virtual void ReturnToMainMenu(int32_t kind, int32_t reason) = 0;
   /// The menu string table's text of the id (the id itself when there is none).
   virtual const char* LocalizeString(const char* textId) = 0;
+  /// The game flow's inactivity limits in seconds: the input limit, the spawn limit and the
+  /// countdown's warning lead; false when the game flow gives none.
+  virtual bool FindInactivitySeconds(float seconds[3]) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
@@ -54,6 +57,7 @@ class LeastNetShellServices final : public NetShellServices {
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   static constexpr int32_t kDebugLineHeight = 16;
 };
 

@@ -11,6 +11,7 @@
 #include "net/objects/protocol/JobConnectStation.h"
 #include "net/objects/session/JobListenOnWellKnown.h"
 #include "net/objects/session/JobProcessFault.h"
+#include "net/transport/prudp/PRUDPEndPoint.h"
 
 namespace Corvane {
 
@@ -68,6 +69,13 @@ DOHandle StationEnvironment::FindStationToTakeOver() {
 
 void StationEnvironment::SignalEndPointFault(DOHandle station, uint32_t) {
   protocols_.GetStationLinks().ForceEndPointFault(station, false);
+}
+
+bool StationEnvironment::GetRoundTrip(DOHandle station, uint32_t* milliseconds) {
+  const PRUDPEndPoint* endPoint = protocols_.GetStationLinks().GetEndPoint(station);
+  if (endPoint == nullptr) return false;
+  *milliseconds = endPoint->GetRoundTrip();
+  return true;
 }
 
 DOHandle StationEnvironment::GetSessionMasterStation() {

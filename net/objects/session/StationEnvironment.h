@@ -39,6 +39,8 @@ class StationEnvironment final : public DOEnvironment {
   void StationFaulted(DOHandle station, uint32_t reason) override;
   /// The station's end point fails at its next check.
   void SignalEndPointFault(DOHandle station, uint32_t reason) override;
+  /// The round trip its end point measured.
+  bool GetRoundTrip(DOHandle station, uint32_t* milliseconds) override;
   DOHandle GetSessionMasterStation() override;
   /// The session master failed: the transport routes nothing any more.
   void StopRoutingThrough(DOHandle station) override;

@@ -9,6 +9,8 @@
 //   };
 //   auto* thing = Master<zyn::NetThing>(kThingId, 1);
 //   EXPECT_EQ(Dispatch(*thing, u"RMC_Poke", {0x01}), Corvane::kOutcomeCallSuccess);
+//   auto* copy = StoredDuplica<zyn::NetThing>(kThingId, 2);   // station 2 masters it
+//   copy->Ask();  AnswerSent(0, {1});                         // the master's yes
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "net/kit/calls/CallContext.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "net/kit/streams/ByteStream.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/kit/time/Time.h"
 #include "net/objects/DDLDeclarations.h"
@@ -24,6 +28,8 @@
 #include "net/objects/DOOperations.h"
 #include "net/objects/DataSet.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/calls/CallRegister.h"
+#include "net/objects/calls/DOCallContext.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/WireTestBytes.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -87,6 +93,37 @@ class GeneratedClassWorld {
   static T* Duplica(uint32_t classId, uint32_t objectId) {
     return static_cast<T*>(Corvane::DuplicatedObject::MakeDuplica(
         Corvane::DOHandle::Make(classId, objectId), Corvane::MasterStationRef(objects_test::StationHandle(2), 2)));
+  }
+
+  /// A duplica of station 2's object, in the store as a creation from station 2 leaves it,
+  /// with nothing left in the outbox.
+  template <class T>
+  T* StoredDuplica(uint32_t classId, uint32_t objectId) {
+    T* object = Duplica<T>(classId, objectId);
+    Corvane::AddToStoreOperation add(object, objects_test::StationHandle(2), false);
+    Corvane::ExecuteOperation(*object, add);
+    world.outbox.sent.clear();
+    return object;
+  }
+
+  /// Answers the call of the `message`-th message sent with the result's bytes, as the
+  /// master's response would.
+  void AnswerSent(size_t message, const std::vector<uint8_t>& result) {
+    const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
+    ASSERT_LT(message, messages.size());
+    const std::vector<unsigned char>& bytes = messages[message].bytes;
+    ASSERT_GE(bytes.size(), 7u);
+    // After the message's length word and kind byte.
+    const uint16_t callId = static_cast<uint16_t>(bytes[5] | bytes[6] << 8);
+    Corvane::DOCallContext* call = world.calls->Find(callId);
+    ASSERT_NE(call, nullptr);
+    Corvane::Buffer buffer;
+    Corvane::ByteStream response(&buffer);
+    response.AppendValue(Corvane::kOutcomeCallSuccess);
+    for (uint8_t byte : result) response.AppendValue(byte);
+    response.Seek(0);
+    call->ProcessResponse(response);
+    call->Release();
   }
 
   /// Dispatches the method, received from station 2 with the argument bytes, through the

@@ -112,6 +112,12 @@ class FakeEnvironment : public Corvane::DOEnvironment {
   void SignalEndPointFault(DOHandle station, uint32_t reason) override {
     endPointFaults.emplace_back(station.GetObjectId(), reason);
   }
+  bool GetRoundTrip(DOHandle station, uint32_t* milliseconds) override {
+    auto it = roundTrips.find(station.GetValue());
+    if (it == roundTrips.end()) return false;
+    *milliseconds = it->second;
+    return true;
+  }
   DOHandle GetSessionMasterStation() override { return sessionMaster; }
   void StopRoutingThrough(DOHandle station) override { routingStopped.push_back(station); }
   void ListenOnWellKnown() override { ++wellKnownListens; }
@@ -119,6 +125,8 @@ class FakeEnvironment : public Corvane::DOEnvironment {
 
   uint32_t sessionRole = 0;
   std::map<uint32_t, Connection> connections;
+  /// Round trips (ms) by station handle value; a station not listed has no connection.
+  std::map<uint32_t, uint32_t> roundTrips;
   std::vector<std::pair<DOHandle, std::unique_ptr<Corvane::DOOperation>>> queued;
   std::set<uint32_t> leaving;
   DOHandle takeOver;

@@ -80,6 +80,20 @@ TEST_F(NotificationTest, IdsCountFromOneAndRemoveMatchesUsersUnlessAnyIsAsked) {
   EXPECT_EQ(notifications_.Current()->id, third) << "the next queued one becomes current";
 }
 
+TEST_F(NotificationTest, ATextIsReplacedShownOrWaitingAndAnUnknownIdChangesNothing) {
+  const int32_t shown = notifications_.AddMessage(0, nullptr, 1, "9 s");
+  const int32_t waiting = notifications_.AddMessage(0, nullptr, 1, "later");
+  EXPECT_TRUE(notifications_.ReplaceText(shown, "8 s"));
+  EXPECT_STREQ(notifications_.Current()->text, "8 s");
+  EXPECT_TRUE(notifications_.ReplaceText(waiting, "sooner"));
+  EXPECT_FALSE(notifications_.ReplaceText(waiting + 1, "none"));
+  const std::string longText(zyn::kNotificationTextSize + 10, 'x');
+  EXPECT_TRUE(notifications_.ReplaceText(shown, longText.c_str()));
+  EXPECT_EQ(std::string(notifications_.Current()->text).size(), zyn::kNotificationTextSize - 1);
+  EXPECT_TRUE(notifications_.Remove(shown, -1));
+  EXPECT_STREQ(notifications_.Current()->text, "sooner");
+}
+
 TEST_F(NotificationTest, AMessageSoundsUntilAcceptedAndAgainWhenRequeued) {
   const int32_t message = notifications_.AddMessage(0, nullptr, 0, "Saved");
   notifications_.AddPrompt(0, nullptr, 0, "Quit?", 0);  // a prompt is silent

@@ -105,3 +105,14 @@ TEST(Utf8Test, IteratorWalksCharactersAndStopsAtInvalidOrEnd) {
 }
 
 }  // namespace
+
+TEST(Utf8Test, ACutKeepsWholeCharactersOnly) {
+  const char* text = "a\xC3\xA9\xE2\x82\xAC!";  // a, e-acute (2 bytes), euro sign (3 bytes), !
+  struct Case {
+    uint32_t room;
+    uint32_t kept;
+  };
+  const Case cases[] = {{7, 7}, {10, 7}, {6, 6}, {5, 3}, {4, 3}, {3, 3}, {2, 1}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(zyn::Utf8CutLength(text, 7, c.room), c.kept) << c.room;
+  EXPECT_EQ(zyn::Utf8CutLength("\x82\x82\x82", 3, 2), 0u) << "nothing but continuation bytes";
+}

@@ -1,8 +1,9 @@
 // The text-chat object's game side: a received line is handed to the chat display with its
 // sender's name unless it is a team-only line of another team (or of a sender or a local
-// player the game does not know), and a typed line goes to every station with the local
-// player's info as its sender, through a recorded outbox and through a hosted session's
-// loop-back to this station's own chat display.
+// player the game does not know), whole or empty when its UTF-8 form needs 256 bytes, and a
+// typed line of at most 254 characters goes to every station with the local player's info as
+// its sender, through a recorded outbox and through a hosted session's loop-back to this
+// station's own chat display.
 
 #include <gtest/gtest.h>
 
@@ -140,14 +141,54 @@ TEST_F(NetTextComTest, ReceivedLinesReachTheDisplayUnlessTeamOnlyFromAnotherTeam
   EXPECT_EQ(chat->GetShownCount(), std::size(cases) - dropped);
 }
 
-TEST_F(NetTextComTest, ALongLineIsHandedOnCutToTheMostADisplayLineFormatTakes) {
+TEST_F(NetTextComTest, AReceivedLineIsHandedOnWholeOrEmptyWhenItsUtf8FormNeeds256Bytes) {
   zyn::NetTextCom* chat = MakeChat();
   ASSERT_NE(chat, nullptr);
-  const std::string longText(1000, 'x');
-  EXPECT_EQ(Dispatch(*chat, u"RMC_SendMessage", MessageArguments(longText, kFriend, false)),
-            Corvane::kOutcomeCallSuccess);
-  ASSERT_EQ(chatLines.lines.size(), 1u);
-  EXPECT_EQ(chatLines.lines[0], "Den: " + std::string(zyn::NetTextCom::kHandedCharacters, 'x'));
+  const std::string twoByte = "\xC3\xA9";  // one character, two bytes
+  std::string wide127;
+  for (int i = 0; i < 127; ++i) wide127 += twoByte;
+  struct Case {
+    std::string text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {std::string(254, 'x'), true},
+      {std::string(255, 'x'), false},  // 255 bytes and the terminator
+      {std::string(256, 'x'), false},
+      {std::string(1000, 'x'), false},
+      {wide127, true},                 // 254 bytes and the terminator
+      {wide127 + twoByte, false},      // 128 characters, 256 bytes
+  };
+  for (const Case& c : cases) {
+    chatLines.lines.clear();
+    EXPECT_EQ(Dispatch(*chat, u"RMC_SendMessage", MessageArguments(c.text, kFriend, false)),
+              Corvane::kOutcomeCallSuccess);
+    ASSERT_EQ(chatLines.lines.size(), 1u) << c.text.size();
+    EXPECT_EQ(chatLines.lines[0], "Den: " + (c.whole ? c.text : std::string())) << c.text.size();
+  }
+}
+
+TEST_F(NetTextComTest, ALineOf254CharactersIsSentWholeAndALongerOneNotAtAll) {
+  zyn::NetTextCom* chat = MakeChat();
+  ASSERT_NE(chat, nullptr);
+  struct Case {
+    std::string text;
+    bool whole;
+  };
+  const Case cases[] = {{std::string(254, 'y'), true},
+                        {std::string(255, 'y'), false},
+                        {std::string(600, 'y'), false},
+                        {std::string(254, 'y').replace(0, 1, "\xC3\xA9"), true}};  // 254 characters, 255 bytes
+  for (const Case& c : cases) {
+    world.outbox.sent.clear();
+    EXPECT_EQ(zyn::NetTextCom::SendLine(c.text.c_str(), false), c.whole) << c.text.size();
+    if (!c.whole) {
+      EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty()) << c.text.size();
+      continue;
+    }
+    const std::vector<uint8_t> expected = MessageArguments(c.text, kLocal, false);
+    EXPECT_EQ(SentArguments(expected.size()), expected) << c.text.size();
+  }
 }
 
 TEST_F(NetTextComTest, ALineIsSentToEveryStationWithTheLocalPlayerAsSenderOnlyWhenTheSessionHoldsTheObject) {

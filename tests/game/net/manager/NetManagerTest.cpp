@@ -76,6 +76,7 @@ class SignedInShell final : public zyn::NetShellServices {
   bool IsUserSignedInOnline() override { return signedIn; }
   bool IsLeavingNetGame() override { return leaving; }
   void ReturnToMainMenu(int32_t kind, int32_t reason) override { returns.push_back({kind, reason}); }
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override { return textId; }
   bool signedIn = false;
   bool leaving = false;

@@ -32,6 +32,7 @@ class RecordingShell final : public zyn::NetShellServices {
   bool IsUserSignedInOnline() override { return false; }
   bool IsLeavingNetGame() override { return leaving; }
   void ReturnToMainMenu(int32_t kind, int32_t reason) override { returns.push_back({kind, reason}); }
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override {
     texts.push_back(textId);
     return textId;

@@ -105,6 +105,7 @@ class LevelNameShell final : public zyn::NetShellServices {
   bool IsUserSignedInOnline() override { return false; }
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override { return textId; }
   std::string gameLevel;
   std::string buffer;
@@ -123,32 +124,7 @@ class NetSessionComTest : public ::testing::Test, public test::GeneratedClassWor
     return com;
   }
   /// A duplica of station 2's object, in the store as a creation from station 2 leaves it.
-  zyn::NetSessionCom* StoredDuplica() {
-    auto* com = Duplica<zyn::NetSessionCom>(kSessionComId, 1);
-    Corvane::AddToStoreOperation add(com, StationHandle(2), false);
-    Corvane::ExecuteOperation(*com, add);
-    world.outbox.sent.clear();
-    return com;
-  }
-  /// Answers the call of the `message`-th message sent with the result's bytes, as the
-  /// master's response would.
-  void AnswerSent(size_t message, const std::vector<uint8_t>& result) {
-    const std::vector<objects_test::SentMessage> messages = world.outbox.Sent("MESSAGE");
-    ASSERT_LT(message, messages.size());
-    const std::vector<unsigned char>& bytes = messages[message].bytes;
-    ASSERT_GE(bytes.size(), 7u);
-    // After the message's length word and kind byte.
-    const uint16_t callId = static_cast<uint16_t>(bytes[5] | bytes[6] << 8);
-    Corvane::DOCallContext* call = world.calls->Find(callId);
-    ASSERT_NE(call, nullptr);
-    Corvane::Buffer buffer;
-    Corvane::ByteStream response(&buffer);
-    response.AppendValue(Corvane::kOutcomeCallSuccess);
-    for (uint8_t byte : result) response.AppendValue(byte);
-    response.Seek(0);
-    call->ProcessResponse(response);
-    call->Release();
-  }
+  zyn::NetSessionCom* StoredDuplica() { return GeneratedClassWorld::StoredDuplica<zyn::NetSessionCom>(kSessionComId, 1); }
   /// Answers the last step request sent with `accepted`.
   void AnswerLastStepRequest(bool accepted) {
     AnswerSent(world.outbox.Sent("MESSAGE").size() - 1, {static_cast<uint8_t>(accepted ? 1 : 0)});

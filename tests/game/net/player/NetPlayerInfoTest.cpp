@@ -1,7 +1,7 @@
 // The player's information object and the player's preferences: datasets by member name
 // (the owner, alliance and statistics of other files among them), the 25-byte information
-// in name order, the four calls with results (their response after the outcome, read into
-// the caller's place), a membervector argument, creation with the game's id; the
+// in name order, the four calls with results (their response after the outcome, the master's
+// answer, read into the caller's place), a membervector argument, creation with the game's id; the
 // preferences' four datasets and their loadout in name order.
 
 #include "game/net/player/NetPlayerInfo.h"
@@ -102,21 +102,22 @@ TEST_F(NetPlayerInfoTest, TheFourResultsFollowTheOutcomeAndReachTheCallersPlace)
     const char16_t* method;
     std::vector<uint8_t> arguments;
     size_t resultBytes;
+    uint8_t answer;
   };
   const Case cases[] = {
-      {u"RMC_SetConnectionQuality", {1, 0, 0, 0}, 1},
-      {u"RMC_SetFlag", {1, 2, 0, 0, 0, 3, 0, 0, 0}, 1},
-      {u"RMC_SetSessionState", {4, 0}, 1},
-      {u"RMC_SetPlayerInfoData", {7, 0, 0, 0, 1}, 2},
+      {u"RMC_SetConnectionQuality", {1, 0, 0, 0}, 1, 1},
+      {u"RMC_SetFlag", {1, 2, 0, 0, 0, 3, 0, 0, 0}, 1, 0},  // sequence 3 is not the next
+      {u"RMC_SetSessionState", {4, 0}, 1, 1},
+      {u"RMC_SetPlayerInfoData", {7, 0, 0, 0, 1}, 2, 0x10},  // stored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method, c.method + std::char_traits<char16_t>::length(c.method)));
     const std::vector<uint8_t> response = Response(*info, c.method, c.arguments);
-    ASSERT_EQ(response.size(), 4 + c.resultBytes) << "the outcome, then the neutral answer";
-    EXPECT_EQ(response[4], 0);
+    ASSERT_EQ(response.size(), 4 + c.resultBytes) << "the outcome, then the master's answer";
+    EXPECT_EQ(response[4], c.answer);
   }
-  EXPECT_STREQ(info->GetLastCall().method, "RMC_SetPlayerInfoData");
-  EXPECT_EQ(info->GetLastCall().integer, 7);
+  EXPECT_EQ(info->m_dsData.m_netPlayerCharacterObjectID, 7);
+  EXPECT_EQ(info->m_dsData.m_netTeamID, 1);
 
   // The caller's side: a bool from any non-zero byte, the 16-bit value whole.
   Corvane::Buffer answer;

@@ -33,6 +33,7 @@ class OneMode final : public NetShellServices {
   bool IsUserSignedInOnline() override { return false; }
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override { return textId; }
 
  private:
