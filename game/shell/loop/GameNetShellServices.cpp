@@ -16,6 +16,8 @@ namespace {
 class GameNetShell final : public NetShellServices {
  public:
   bool FindGameModeLimits(uint32_t /*mode*/, GameModeLimits& /*limits*/) override { return false; }
+  // The game flow's record carries no inactivity limits: a match removes no idle player.
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   void SetGameLevelName(const char* name) override {
     if (PCGameShell* shell = GetPCGameShell(); shell != nullptr && name != nullptr) shell->SetCurrentUnitName(name);
   }
