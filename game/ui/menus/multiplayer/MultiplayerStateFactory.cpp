@@ -1,5 +1,6 @@
 #include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 
+#include "game/ui/MenuLayer.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMenuStateAccolades.h"
 #include "game/ui/menus/multiplayer/UiMenuStateCharacterProfile.h"
@@ -15,6 +16,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearchResults.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
+#include "game/ui/menus/multiplayer/UiMenuStateStatus.h"
 
 namespace zyn {
 
@@ -40,6 +42,10 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);
     case kMenuStateMatchFound:
     case kMenuStateMatchFoundQuick: return std::make_unique<UiMenuStateMatchFound>(id, movieNumber, panelClip);
+    case kMenuStateStatusCompetitive:
+      return std::make_unique<UiMenuStateStatusCompetitive>(id, movieNumber, panelClip);
+    case kMenuStateStatusIndividual: return std::make_unique<UiMenuStateStatusIndividual>(id, movieNumber, panelClip);
+    case kMenuStateStatusCoop: return std::make_unique<UiMenuStateStatusCoop>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }
