@@ -233,6 +233,15 @@ class GameUiMatch final : public UiMatchServices {
   bool HasLocalUserIndex() override { return false; }
   int32_t VoiceStateOf(uint64_t) override { return 0; }
   bool IsNetworkOnline() override { return NetManagerBase::IsOnline(); }
+  // Nor the round's end: no state, flow times, performance or accolades; nothing to advance
+  // or vote for.
+  MatchRoundState RoundState() override { return {}; }
+  MatchFlowTimes FlowTimes() override { return {}; }
+  bool LocalPerformance(LocalMatchPerformance*) override { return false; }
+  uint32_t LocalAccoladeCount() override { return 0; }
+  bool LocalAccoladeAt(uint32_t, MatchAccolade*) override { return false; }
+  void AdvanceSessionState() override {}
+  void SendVoteChoice(int32_t) override {}
   Player* ReferencedPlayer() override { return nullptr; }
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }

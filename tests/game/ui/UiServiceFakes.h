@@ -212,6 +212,21 @@ class FakeUiMatchServices final : public UiMatchServices {
   bool HasLocalUserIndex() override { return localUserIndex; }
   int32_t VoiceStateOf(uint64_t userId) override { return static_cast<int32_t>(userId % 3); }
   bool IsNetworkOnline() override { return networkOnline; }
+  MatchRoundState RoundState() override { return roundState; }
+  MatchFlowTimes FlowTimes() override { return flowTimes; }
+  bool LocalPerformance(LocalMatchPerformance* out) override {
+    if (!hasPerformance) return false;
+    *out = performance;
+    return true;
+  }
+  uint32_t LocalAccoladeCount() override { return static_cast<uint32_t>(accolades.size()); }
+  bool LocalAccoladeAt(uint32_t index, MatchAccolade* out) override {
+    if (index >= accolades.size()) return false;
+    *out = accolades[index];
+    return true;
+  }
+  void AdvanceSessionState() override { ++advances; }
+  void SendVoteChoice(int32_t choice) override { voteChoices.push_back(choice); }
   float RemainingBoost(const Player& player) override {
     const auto found = boosts.find(&player);
     return found == boosts.end() ? -1.0f : found->second;
@@ -270,6 +285,14 @@ class FakeUiMatchServices final : public UiMatchServices {
   bool winnerListOpen = false;
   bool localUserIndex = true, networkOnline = true;
   char slotInfos[256] = {};
+  // The round's end.
+  MatchRoundState roundState;
+  MatchFlowTimes flowTimes;
+  bool hasPerformance = false;
+  LocalMatchPerformance performance;
+  std::vector<MatchAccolade> accolades;
+  int advances = 0;
+  std::vector<int32_t> voteChoices;
   std::map<const Player*, float> seizes;
   std::set<const Player*> carrying, trapped;
   std::map<const Instance*, float> consumables;

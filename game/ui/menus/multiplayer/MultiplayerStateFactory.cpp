@@ -16,7 +16,9 @@
 #include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearchResults.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
-#include "game/ui/menus/multiplayer/UiMenuStateStatus.h"
+#include "game/ui/menus/scores/UiMenuStateGameOver.h"
+#include "game/ui/menus/scores/UiMenuStateResults.h"
+#include "game/ui/menus/scores/UiMenuStateStatus.h"
 
 namespace zyn {
 
@@ -46,6 +48,12 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
       return std::make_unique<UiMenuStateStatusCompetitive>(id, movieNumber, panelClip);
     case kMenuStateStatusIndividual: return std::make_unique<UiMenuStateStatusIndividual>(id, movieNumber, panelClip);
     case kMenuStateStatusCoop: return std::make_unique<UiMenuStateStatusCoop>(id, movieNumber, panelClip);
+    case kMenuStateScoreResults: return std::make_unique<UiMenuStateResults>(id, movieNumber, panelClip);
+    case kMenuStateScoreResultsIndividual:
+      return std::make_unique<UiMenuStateIndividiualPlayersResults>(id, movieNumber, panelClip);
+    case kMenuStateResultsGameOver: return std::make_unique<UiMenuStateGameOver>(id, movieNumber, panelClip);
+    case kMenuStateResultsGameOverIndividual:
+      return std::make_unique<UiMenuStateIndividualGameOver>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

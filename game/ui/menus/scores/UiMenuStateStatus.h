@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/ui/menus/multiplayer/UiMenuStateScoreMenuBase.h"
+#include "game/ui/menus/scores/UiMenuStateScoreMenuBase.h"
 
 namespace zyn {
 
@@ -34,8 +34,6 @@ class UiMenuStateStatusBase : public UiMenuStateScoreMenuBase {
   void ToggleSelectedMute();
   /// "SetMuteVisible" (false for the local row or none) and "SetMuteText" for the selection.
   void RefreshMuteButton();
-  /// "SetPlayerVoiceState" of every participant while the network is online.
-  void SendVoiceStates();
 };
 
 class UiMenuStateStatusCompetitive final : public UiMenuStateStatusBase {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/menus/multiplayer/ScoreTables.h"
+#include "game/ui/menus/scores/ScoreTables.h"
 #include "tests/game/ui/UiServiceFakes.h"
 #include "tests/game/ui/menus/multiplayer/ScriptedProfiles.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/multiplayer/UiMenuStateScoreMenuBase.h"
+#include "game/ui/menus/scores/UiMenuStateScoreMenuBase.h"
 
 #include <cstring>
 #include <iterator>
@@ -183,6 +183,18 @@ void UiMenuStateScoreMenuBase::OnImageArrived(const MenuImageData&, uint32_t tex
 
 void UiMenuStateScoreMenuBase::OnImageReleased(const MenuImageData&, uintptr_t) {
   CallPanel("onImageLoadedResourceReleased");
+}
+
+void UiMenuStateScoreMenuBase::SendVoiceStates() {
+  UiMatchServices& match = GetUiMatchServices();
+  if (!match.IsNetworkOnline()) return;
+  const uint32_t count = match.ScoreParticipantCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    ScoreParticipant participant;
+    if (!match.ScoreParticipantAt(i, &participant)) continue;
+    CallPanel("SetPlayerVoiceState",
+              {PanelNumber(participant.slot), PanelNumber(match.VoiceStateOf(participant.userId))});
+  }
 }
 
 }  // namespace zyn

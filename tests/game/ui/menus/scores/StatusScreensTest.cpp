@@ -7,7 +7,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
-#include "game/ui/menus/multiplayer/UiMenuStateStatus.h"
+#include "game/ui/menus/scores/UiMenuStateStatus.h"
 #include "tests/game/ui/menus/multiplayer/MultiplayerScreensFixture.h"
 #include "tests/game/ui/menus/multiplayer/ScriptedProfiles.h"
 

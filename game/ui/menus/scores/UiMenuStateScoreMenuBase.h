@@ -15,7 +15,7 @@
 
 #include "game/ui/ImageRegistry.h"
 #include "game/ui/menus/UiMenuStateGeneric.h"
-#include "game/ui/menus/multiplayer/ScoreTables.h"
+#include "game/ui/menus/scores/ScoreTables.h"
 
 namespace zyn {
 
@@ -55,6 +55,8 @@ class UiMenuStateScoreMenuBase : public UiMenuStateGeneric, public IImageReceive
   void OpenSelectedProfile();
   /// Closes every menu back to the game.
   virtual void CloseToGame();
+  /// "SetPlayerVoiceState" of every participant while the network is online.
+  void SendVoiceStates();
 
   const ScoreTables& Tables() const { return tables_; }
 

@@ -1,4 +1,4 @@
-#include "game/ui/menus/multiplayer/UiMenuStateStatus.h"
+#include "game/ui/menus/scores/UiMenuStateStatus.h"
 
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
@@ -82,18 +82,6 @@ void UiMenuStateStatusBase::RefreshMuteButton() {
   const bool muted = GetUiPlayerProfiles().IsMuted(row->userId);
   CallPanel("SetMuteText",
             {flashkit::Value(LocalText(*this, muted ? status_screen::kUnmuteKey : status_screen::kMuteKey))});
-}
-
-void UiMenuStateStatusBase::SendVoiceStates() {
-  UiMatchServices& match = GetUiMatchServices();
-  if (!match.IsNetworkOnline()) return;
-  const uint32_t count = match.ScoreParticipantCount();
-  for (uint32_t i = 0; i < count; ++i) {
-    ScoreParticipant participant;
-    if (!match.ScoreParticipantAt(i, &participant)) continue;
-    CallPanel("SetPlayerVoiceState",
-              {PanelNumber(participant.slot), PanelNumber(match.VoiceStateOf(participant.userId))});
-  }
 }
 
 }  // namespace zyn

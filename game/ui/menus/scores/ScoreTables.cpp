@@ -1,4 +1,4 @@
-#include "game/ui/menus/multiplayer/ScoreTables.h"
+#include "game/ui/menus/scores/ScoreTables.h"
 
 #include <algorithm>
 

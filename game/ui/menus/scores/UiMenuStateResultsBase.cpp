@@ -1,0 +1,213 @@
+#include "game/ui/menus/scores/UiMenuStateResultsBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/PanelValues.h"
+#include "game/ui/menus/UiMenuStateManagerImpl.h"
+#include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
+
+namespace zyn {
+namespace results_screen {
+
+constexpr const char* kTribeFormat = "TRIBE %d";
+constexpr const char* kClockClip = "countdown_clock_mc";
+constexpr const char* kClockText = "timer_txt";
+constexpr const char* kClockText2 = "timer2_txt";
+constexpr const char* kClockEndLabel = "clock_end";
+constexpr const char* kReturnLobbyKey = "$Result_ReturnLobby";
+constexpr const char* kForfeitKey = "$Result_MatchVictoryByForfeit";
+constexpr const char* kExecutionerKey = "$Result_ExecutionerWin";
+// By outcome 1 win, 2 defeat, 3 draw.
+constexpr const char* kMatchKeys[] = {"$Result_MatchVictory", "$Result_MatchDefeat", "$Result_MatchDraw"};
+constexpr const char* kRoundKeys[] = {"$Result_RoundVictory", "$Result_RoundDefeat", "$Result_RoundDraw"};
+constexpr double kMillisecondsToSeconds = 0.001;
+
+const char* OutcomeKey(const char* const (&keys)[3], int32_t outcome) {
+  return outcome >= 1 && outcome <= 3 ? keys[outcome - 1] : nullptr;
+}
+
+}  // namespace results_screen
+
+bool UiMenuStateResultsBase::IncludePlayer(const ScoreParticipant& participant) {
+  return (participant.flags >> kResultsListedFlag & 1u) != 0 || participant.ownedHere;
+}
+
+bool UiMenuStateResultsBase::GetTeamName(uint32_t bufferSize, char* buffer, int32_t teamType) {
+  char name[32];
+  std::snprintf(name, sizeof name, results_screen::kTribeFormat, teamType + 1);
+  const size_t length = std::strlen(name);
+  if (buffer == nullptr || length >= bufferSize) return false;
+  std::memcpy(buffer, name, length + 1);
+  return true;
+}
+
+void UiMenuStateResultsBase::SetGameInfo() {
+  UiMatchServices& match = GetUiMatchServices();
+  const MatchRoundState round = match.RoundState();
+  CallPanel("SetGameInfo", {PanelText(round.gameModeName), PanelText(round.levelName),
+                            PanelNumber(static_cast<int32_t>(match.RoundsPlayed())),
+                            PanelNumber(static_cast<int32_t>(round.roundsToWin)), flashkit::Value(round.matchOver),
+                            PanelText(round.modeText)});
+}
+
+void UiMenuStateResultsBase::BuildTables() {
+  BuildScoreTables();
+  SortAndNameTeams();
+  std::vector<flashkit::Value> values;
+  tables_.AppendTeamInfo(Mode(), GetUiMatchServices().RoundsPlayed(), &values);
+  CallPanelValues("SetTeamInfo", values);
+  values.clear();
+  tables_.AppendPlayerTable(Mode(), &values);
+  CallPanelValues("SetTeamPlayerInfo", values);
+}
+
+void UiMenuStateResultsBase::ReleaseClock() { clock_.SetUndefined(); }
+
+void UiMenuStateResultsBase::BindCountdownClip() {
+  using namespace results_screen;
+  ReleaseClock();
+  flashkit::Value text;
+  if (!panelValue.GetMember(kClockClip, &clock_) || clock_.IsUndefined() || !clock_.GetMember(kClockText, &text) ||
+      !clock_.GetMember(kClockText2, &text))
+    ReleaseClock();
+  const MatchRoundState round = GetUiMatchServices().RoundState();
+  if (round.sessionState == MatchRoundState::kMatchEndState)
+    CallPanel("SetNextRoundInTxt", {PanelText(LocalText(*this, kReturnLobbyKey))});
+  timerSet_ = round.roundEndSet;
+  timerTargetMs_ = round.roundEndMs;
+  lastSecondShown = -1;
+}
+
+float UiMenuStateResultsBase::RemainingSeconds() const {
+  if (!timerSet_) return 0.0f;
+  const uint64_t now = GetUiMatchServices().SessionClockMs();
+  if (now >= timerTargetMs_) return 0.0f;
+  return static_cast<float>(static_cast<double>(timerTargetMs_ - now) * results_screen::kMillisecondsToSeconds);
+}
+
+int32_t UiMenuStateResultsBase::SecondsLeft() const { return static_cast<int32_t>(RemainingSeconds()); }
+
+void UiMenuStateResultsBase::UpdateClock() {
+  if (!timerSet_) return;
+  const int32_t seconds = SecondsLeft();
+  if (seconds == lastSecondShown) return;
+  lastSecondShown = seconds;
+  if (clock_.IsUndefined()) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", seconds);
+  flashkit::Value shown;
+  shown.SetOwnedString(text);
+  clock_.SetMember(results_screen::kClockText, shown);
+  clock_.SetMember(results_screen::kClockText2, shown);
+  if (seconds == 0) clock_.GotoAndPlay(results_screen::kClockEndLabel);
+}
+
+void UiMenuStateResultsBase::SetLocalPlayerHighlights() {
+  UiMatchServices& match = GetUiMatchServices();
+  LocalMatchPerformance performance;
+  highlightsPending = false;
+  if (!match.LocalPerformance(&performance)) return;
+  std::vector<flashkit::Value> highlights{PanelNumber(0)};
+  int32_t accoladeExperience = 0;
+  int32_t accolades = 0;
+  const uint32_t count = match.LocalAccoladeCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    MatchAccolade accolade;
+    if (!match.LocalAccoladeAt(i, &accolade)) continue;
+    const int32_t experience = accolade.count * accolade.points;
+    accoladeExperience += experience;
+    highlights.insert(highlights.end(),
+                      {PanelNumber(accolade.count), PanelText(accolade.name), PanelNumber(experience)});
+    ++accolades;
+    if (accolade.kind == MatchAccolade::kUnlockKindA || accolade.kind == MatchAccolade::kUnlockKindB)
+      highlightsPending = true;
+  }
+  highlights[0] = PanelNumber(accolades);
+  const int32_t salvageGained = std::max(0, performance.salvage - performance.salvageAtStart);
+  CallPanel("SetLocalPlayerPerformance",
+            {PanelNumber(performance.experience), PanelNumber(accoladeExperience), PanelNumber(performance.level),
+             PanelNumber(performance.prestige), PanelNumber(performance.salvage), PanelNumber(salvageGained)});
+  CallPanelValues("SetLocalPlayerHighlights", highlights);
+  if (performance.levelAtStart < performance.level) highlightsPending = true;
+}
+
+void UiMenuStateResultsBase::SetOutcomeTexts() {
+  using namespace results_screen;
+  UiMatchServices& match = GetUiMatchServices();
+  const MatchRoundState round = match.RoundState();
+  const bool forfeited = round.rootState == MatchRoundState::kForfeitRootState;
+  const int32_t roundOutcome = tables_.LocalOutcome();
+  auto show = [this](const char* function, const char* key) {
+    if (key != nullptr) CallPanel(function, {PanelText(LocalText(*this, key))});
+  };
+  if (round.rulesKind == MatchRoundState::kIndividualRules) {
+    if (forfeited) {
+      show("SetGameModeTxt", kForfeitKey);
+      return;
+    }
+    const ScoreRow* winner = nullptr;
+    for (const ScoreRow& row : tables_.Rows())
+      if (row.isWinner != 0) winner = &row;
+    if (winner != nullptr)
+      show("SetGameModeTxt", winner->isLocal ? kMatchKeys[0] : kExecutionerKey);
+    else
+      show("SetGameModeTxt", OutcomeKey(kMatchKeys, roundOutcome));
+    return;
+  }
+  if (forfeited) {
+    show("SetMatchResultTxt", kForfeitKey);
+  } else if (round.matchOver) {
+    LocalMatchPerformance performance;
+    if (match.LocalPerformance(&performance))
+      show("SetMatchResultTxt", OutcomeKey(kMatchKeys, performance.matchOutcome));
+  }
+  show("SetRoundResultTxt", OutcomeKey(kRoundKeys, roundOutcome));
+}
+
+void UiMenuStateResultsBase::PlayResultsMusic() {
+  const int32_t outcome = tables_.LocalOutcome();
+  if (outcome < 1 || outcome > 3 || Manager() == nullptr) return;
+  music.Reset();
+  Manager()->Host().StartResultsMusic(outcome, &music);
+}
+
+void UiMenuStateResultsBase::StopMusicOnce() {
+  if (soundStopped) return;
+  soundStopped = true;
+  if (Manager() != nullptr) Manager()->Host().StopSound(&music, kMusicStopReason);
+}
+
+void UiMenuStateResultsBase::OnRoundTimerExpired() {
+  UiMatchServices& match = GetUiMatchServices();
+  const MatchRoundState round = match.RoundState();
+  const bool atEnd =
+      round.sessionState == MatchRoundState::kRoundEndState || round.sessionState == MatchRoundState::kMatchEndState;
+  if (!round.rulesRunning || !atEnd) return;
+  timerSet_ = false;
+  match.AdvanceSessionState();
+}
+
+void UiMenuStateResultsBase::Update(float seconds) {
+  UiMenuStateScoreMenuBase::Update(seconds);
+  // The clock shows its 0 (and plays its end) before the expiry clears the timer.
+  UpdateClock();
+  LocalMatchPerformance local;
+  if (timerSet_ && RemainingSeconds() <= 0.0f && GetUiMatchServices().LocalPerformance(&local)) OnRoundTimerExpired();
+  SendVoiceStates();
+}
+
+void UiMenuStateResultsBase::ReleasePanelValues() {
+  ReleaseClock();
+  UiMenuStateScoreMenuBase::ReleasePanelValues();
+}
+
+bool UiMenuStateResultsBase::OnExit(int32_t from, int32_t to) {
+  ReleaseClock();
+  return UiMenuStateScoreMenuBase::OnExit(from, to);
+}
+
+}  // namespace zyn
