@@ -18,6 +18,7 @@
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
 #include "game/ui/menus/scores/UiMenuStateGameOver.h"
 #include "game/ui/menus/scores/UiMenuStateResults.h"
+#include "game/ui/menus/scores/UiMenuStateRoundHighlights.h"
 #include "game/ui/menus/scores/UiMenuStateStatus.h"
 
 namespace zyn {
@@ -54,6 +55,7 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateResultsGameOver: return std::make_unique<UiMenuStateGameOver>(id, movieNumber, panelClip);
     case kMenuStateResultsGameOverIndividual:
       return std::make_unique<UiMenuStateIndividualGameOver>(id, movieNumber, panelClip);
+    case kMenuStateRoundHighlights: return std::make_unique<UiMenuStateRoundHighlights>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

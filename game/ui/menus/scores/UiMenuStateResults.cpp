@@ -123,11 +123,16 @@ void UiMenuStateResults::Update(float seconds) {
   } else if (subState == results_menu::kTeamVote) {
     UpdateVote(remaining);
   }
+  StepRoundEnd(*this);
+}
+
+void UiMenuStateResults::StepRoundEnd(UiMenuStateBase& shown) {
+  const float remaining = RemainingSeconds();
   if (!HasTimer() || remaining <= kMusicStopSeconds) StopMusicOnce();
-  if ((!HasTimer() || remaining <= kFadeOutSeconds) && ActiveMovie() != nullptr && !fadedOut) {
+  if ((!HasTimer() || remaining <= kFadeOutSeconds) && shown.ActiveMovie() != nullptr && !fadedOut) {
     fadedOut = true;
     SetFadeChannelTarget(kResultsFadeChannel, kFadedOut, kOneFrame);
-    CallPanel("FadeOutRoot", {flashkit::Value(static_cast<double>(kFadeOutSeconds))});
+    shown.CallPanel("FadeOutRoot", {flashkit::Value(static_cast<double>(kFadeOutSeconds))});
   }
 }
 

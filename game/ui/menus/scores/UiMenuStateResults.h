@@ -44,6 +44,9 @@ class UiMenuStateResults : public UiMenuStateResultsBase {
 
   /// "SetReadyState"(slot, ready).
   virtual void SetReadyState(uint8_t slot, bool ready);
+  /// The round's end as the screen shown over the results sees it: the music stops at 4 s,
+  /// and `shown`'s panel fades out at 0.5 s (once each; at once without a countdown).
+  void StepRoundEnd(UiMenuStateBase& shown);
   /// The exit warning's answer: input comes back; a confirmation returns to the main menu.
   void OnExitAnswered(int answer, int user);
 

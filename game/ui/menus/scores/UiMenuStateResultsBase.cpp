@@ -14,17 +14,11 @@ namespace zyn {
 namespace results_screen {
 
 constexpr const char* kTribeFormat = "TRIBE %d";
-constexpr const char* kClockClip = "countdown_clock_mc";
-constexpr const char* kClockText = "timer_txt";
-constexpr const char* kClockText2 = "timer2_txt";
-constexpr const char* kClockEndLabel = "clock_end";
-constexpr const char* kReturnLobbyKey = "$Result_ReturnLobby";
 constexpr const char* kForfeitKey = "$Result_MatchVictoryByForfeit";
 constexpr const char* kExecutionerKey = "$Result_ExecutionerWin";
 // By outcome 1 win, 2 defeat, 3 draw.
 constexpr const char* kMatchKeys[] = {"$Result_MatchVictory", "$Result_MatchDefeat", "$Result_MatchDraw"};
 constexpr const char* kRoundKeys[] = {"$Result_RoundVictory", "$Result_RoundDefeat", "$Result_RoundDraw"};
-constexpr double kMillisecondsToSeconds = 0.001;
 
 const char* OutcomeKey(const char* const (&keys)[3], int32_t outcome) {
   return outcome >= 1 && outcome <= 3 ? keys[outcome - 1] : nullptr;
@@ -65,46 +59,9 @@ void UiMenuStateResultsBase::BuildTables() {
   CallPanelValues("SetTeamPlayerInfo", values);
 }
 
-void UiMenuStateResultsBase::ReleaseClock() { clock_.SetUndefined(); }
+void UiMenuStateResultsBase::BindCountdownClip() { clock_.Bind(*this); }
 
-void UiMenuStateResultsBase::BindCountdownClip() {
-  using namespace results_screen;
-  ReleaseClock();
-  flashkit::Value text;
-  if (!panelValue.GetMember(kClockClip, &clock_) || clock_.IsUndefined() || !clock_.GetMember(kClockText, &text) ||
-      !clock_.GetMember(kClockText2, &text))
-    ReleaseClock();
-  const MatchRoundState round = GetUiMatchServices().RoundState();
-  if (round.sessionState == MatchRoundState::kMatchEndState)
-    CallPanel("SetNextRoundInTxt", {PanelText(LocalText(*this, kReturnLobbyKey))});
-  timerSet_ = round.roundEndSet;
-  timerTargetMs_ = round.roundEndMs;
-  lastSecondShown = -1;
-}
-
-float UiMenuStateResultsBase::RemainingSeconds() const {
-  if (!timerSet_) return 0.0f;
-  const uint64_t now = GetUiMatchServices().SessionClockMs();
-  if (now >= timerTargetMs_) return 0.0f;
-  return static_cast<float>(static_cast<double>(timerTargetMs_ - now) * results_screen::kMillisecondsToSeconds);
-}
-
-int32_t UiMenuStateResultsBase::SecondsLeft() const { return static_cast<int32_t>(RemainingSeconds()); }
-
-void UiMenuStateResultsBase::UpdateClock() {
-  if (!timerSet_) return;
-  const int32_t seconds = SecondsLeft();
-  if (seconds == lastSecondShown) return;
-  lastSecondShown = seconds;
-  if (clock_.IsUndefined()) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", seconds);
-  flashkit::Value shown;
-  shown.SetOwnedString(text);
-  clock_.SetMember(results_screen::kClockText, shown);
-  clock_.SetMember(results_screen::kClockText2, shown);
-  if (seconds == 0) clock_.GotoAndPlay(results_screen::kClockEndLabel);
-}
+void UiMenuStateResultsBase::UpdateClock() { clock_.Update(); }
 
 void UiMenuStateResultsBase::SetLocalPlayerHighlights() {
   UiMatchServices& match = GetUiMatchServices();
@@ -181,32 +138,23 @@ void UiMenuStateResultsBase::StopMusicOnce() {
   if (Manager() != nullptr) Manager()->Host().StopSound(&music, kMusicStopReason);
 }
 
-void UiMenuStateResultsBase::OnRoundTimerExpired() {
-  UiMatchServices& match = GetUiMatchServices();
-  const MatchRoundState round = match.RoundState();
-  const bool atEnd =
-      round.sessionState == MatchRoundState::kRoundEndState || round.sessionState == MatchRoundState::kMatchEndState;
-  if (!round.rulesRunning || !atEnd) return;
-  timerSet_ = false;
-  match.AdvanceSessionState();
-}
+void UiMenuStateResultsBase::OnRoundTimerExpired() { clock_.ExpireIfDue(); }
 
 void UiMenuStateResultsBase::Update(float seconds) {
   UiMenuStateScoreMenuBase::Update(seconds);
   // The clock shows its 0 (and plays its end) before the expiry clears the timer.
   UpdateClock();
-  LocalMatchPerformance local;
-  if (timerSet_ && RemainingSeconds() <= 0.0f && GetUiMatchServices().LocalPerformance(&local)) OnRoundTimerExpired();
+  OnRoundTimerExpired();
   SendVoiceStates();
 }
 
 void UiMenuStateResultsBase::ReleasePanelValues() {
-  ReleaseClock();
+  clock_.Release();
   UiMenuStateScoreMenuBase::ReleasePanelValues();
 }
 
 bool UiMenuStateResultsBase::OnExit(int32_t from, int32_t to) {
-  ReleaseClock();
+  clock_.Release();
   return UiMenuStateScoreMenuBase::OnExit(from, to);
 }
 

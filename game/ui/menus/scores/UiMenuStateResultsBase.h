@@ -6,12 +6,13 @@
 // countdown has run out the session is asked, once, to go on from its round's end.
 //
 //   enter:   BindCountdownClip, SetGameInfo, BuildTables, SetLocalPlayerHighlights, outcome texts
-//   update:  OnRoundTimerExpired once the round end has passed, UpdateClock, voice states
+//   update:  UpdateClock, OnRoundTimerExpired once the round end has passed, voice states
 
 #include <cstdint>
 
 #include "engine/sound/SoundOwner.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
+#include "game/ui/menus/scores/RoundCountdownClock.h"
 #include "game/ui/menus/scores/UiMenuStateScoreMenuBase.h"
 
 namespace zyn {
@@ -61,25 +62,17 @@ class UiMenuStateResultsBase : public UiMenuStateScoreMenuBase {
   void PlayResultsMusic();
   /// Stops the music once (soundStopped).
   void StopMusicOnce();
-  /// The whole seconds left to the timer's target (0 once passed, or without a target).
-  int32_t SecondsLeft() const;
-  /// The same, with the fraction.
-  float RemainingSeconds() const;
+  /// The seconds left to the round's end (0 once passed, or without a countdown).
+  float RemainingSeconds() const { return clock_.RemainingSeconds(); }
   /// True while a countdown runs.
-  bool HasTimer() const { return timerSet_; }
+  bool HasTimer() const { return clock_.IsSet(); }
 
   bool highlightsPending = false;
   bool soundStopped = false;
-  int32_t lastSecondShown = -1;
   SoundHandle music;
 
  protected:
-  void ReleaseClock();
-
-  /// The countdown clip; undefined while the panel has no clock with both texts.
-  flashkit::Value clock_;
-  bool timerSet_ = false;
-  uint64_t timerTargetMs_ = 0;
+  RoundCountdownClock clock_;
 };
 
 }  // namespace zyn

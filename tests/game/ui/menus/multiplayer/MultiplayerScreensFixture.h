@@ -232,7 +232,8 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
         "text _root.State_CompetitiveResults_mc.countdown_clock_mc.timer_txt \"\"\n"
         "text _root.State_CompetitiveResults_mc.countdown_clock_mc.timer2_txt \"\"\nlabel clock_end 5\n"
         "clip _root.State_IndividiualPlayersResults_mc\nclip _root.State_CompGameOver\n"
-        "clip _root.State_GameOverIndividual_mc\nclip _root.State_RoundHighlights_mc\n";
+        "clip _root.State_GameOverIndividual_mc\nclip _root.State_RoundHighlights_mc\n"
+        "function _root.State_RoundHighlights_mc.GetNumNavItems 4\n";
     DefineMovies({62, 69, 47, 51, 87, 88, 42, 60, 75, 56});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
