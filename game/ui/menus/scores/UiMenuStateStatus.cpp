@@ -21,6 +21,7 @@ constexpr const char* kKillAssistHeaderKey = "Results_KillAssist";
 bool UiMenuStateStatusBase::OnEnter(int32_t from, int32_t to) {
   if (!UiMenuStateScoreMenuBase::OnEnter(from, to)) return false;
   GetUiGameServices().HoldInputActions();
+  inputHeld_ = true;
   RunTableSteps();
   CallPanel("BuildUIResults");
   if (Mode() == ScoreTables::kTallyMode)
@@ -32,9 +33,12 @@ bool UiMenuStateStatusBase::OnEnter(int32_t from, int32_t to) {
   return true;
 }
 
-void UiMenuStateStatusBase::CloseToGame() {
-  UiMenuStateScoreMenuBase::CloseToGame();
-  GetUiGameServices().RestoreInputActions();
+bool UiMenuStateStatusBase::OnExit(int32_t from, int32_t to) {
+  if (inputHeld_) {
+    inputHeld_ = false;
+    GetUiGameServices().RestoreInputActions();
+  }
+  return UiMenuStateScoreMenuBase::OnExit(from, to);
 }
 
 void UiMenuStateStatusBase::OnButtonDown(int32_t code, int32_t value) {

@@ -28,12 +28,16 @@ class UiMenuStateStatusBase : public UiMenuStateScoreMenuBase {
   void OnButtonDown(int32_t code, int32_t value) override;
   void Update(float seconds) override;
   void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
-  void CloseToGame() override;
+  /// Gives the input actions back, however the screen is left.
+  bool OnExit(int32_t from, int32_t to) override;
 
   /// Mutes the selected player, or unmutes him; never the local player.
   void ToggleSelectedMute();
   /// "SetMuteVisible" (false for the local row or none) and "SetMuteText" for the selection.
   void RefreshMuteButton();
+
+ private:
+  bool inputHeld_ = false;
 };
 
 class UiMenuStateStatusCompetitive final : public UiMenuStateStatusBase {

@@ -173,6 +173,16 @@ TEST_F(StatusScreensTest, SelectOpensTheStorePageAndTheCloseCodesGoBackToTheGame
   }
 }
 
+TEST_F(StatusScreensTest, LeftAnyOtherWayTheInputActionsComeBackOnce) {
+  OpenStatus();
+  states_.RequestExitAll();
+  states_.Update();
+  EXPECT_EQ(states_.CurrentId(), -1);
+  EXPECT_EQ(game_.inputRestores, 1);
+  Show(kMenuStateMainMenu);
+  EXPECT_EQ(game_.inputRestores, 1);
+}
+
 TEST_F(StatusScreensTest, VoiceStatesGoEveryFrameWhileOnline) {
   OpenStatus();
   ClearCalls(kMenuStateStatusCompetitive);
