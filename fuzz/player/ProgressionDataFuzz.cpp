@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t n = 0; n < zyn::MultiplayerItemData::kLoadoutsPerSide; ++n)
       if (const zyn::MpDefaultLoadout* loadout = items.GetDefaultLoadout(side, n)) sum += static_cast<uint32_t>(loadout->relic);
   for (uint32_t i = 0; i < items.GetSlotCount(); ++i) sum += items.GetSlotRequirement(i)->pad[2];
-  for (uint32_t i = 0; i < items.GetItemCount(); ++i) sum += items.GetItemAt(i)->reserved[83];
+  for (uint32_t i = 0; i < items.GetItemCount(); ++i) sum += items.GetItemAt(i)->reserved[75] + items.GetItemAt(i)->featureMask;
   for (uint32_t c = 0; c < items.GetCategoryCount(); ++c) {
     const zyn::MpItemCategory& category = *items.GetCategoryAt(c);
     for (uint32_t i = 0; i < category.itemCount; ++i) {

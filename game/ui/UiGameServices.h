@@ -101,6 +101,10 @@ class UiGameServices {
   virtual void FastTravel(const char* destination, uint32_t targetIntroId) = 0;
   /// Returns an input action type to its reset state, so a held press acts no more.
   virtual void ResetInputActionType(int32_t type) = 0;
+  /// Keeps the 21 input action states aside and quiets them while a screen covers play (all
+  /// cleared, type 17 idle, type 1 off); RestoreInputActions puts the kept states back.
+  virtual void HoldInputActions() = 0;
+  virtual void RestoreInputActions() = 0;
 };
 
 class LeastUiGameServices final : public UiGameServices {
@@ -140,6 +144,8 @@ class LeastUiGameServices final : public UiGameServices {
   void SwitchVoiceLanguage(int32_t) override {}
   void FastTravel(const char*, uint32_t) override {}
   void ResetInputActionType(int32_t) override {}
+  void HoldInputActions() override {}
+  void RestoreInputActions() override {}
 };
 
 ServiceSlot<UiGameServices>& UiGameServicesSlot();

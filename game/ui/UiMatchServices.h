@@ -17,6 +17,108 @@
 
 namespace zyn {
 
+/// What a score screen reads of one participant's replicated player info. Counters are the
+/// player info's (the 16-bit ones widened); the level is the one of her current experience and
+/// the character image is the local player's roster image (0 for anyone else or no match).
+struct ScoreParticipant {
+  uint8_t slot = 0;
+  uint64_t userId = 0;
+  int32_t team = 0;
+  const char* name = nullptr;
+  int32_t level = 0;
+  int32_t prestige = 0;
+  int32_t secondaryScore = 0;
+  int32_t kills = 0;
+  int32_t modeTally = 0;
+  int32_t downedEnemies = 0;
+  int32_t deaths = 0;
+  int32_t salvage = 0;
+  int32_t experience = 0;
+  int32_t experienceAtStart = 0;
+  int32_t score = 0;
+  int32_t sessionState = 0;
+  uint32_t flags = 0;  ///< the player info's flag word (bit n: flag n)
+  bool ownedHere = false;
+  int32_t roundOutcome = 0;  ///< 1 win, 2 defeat, 3 draw, 0 unknown
+  int32_t characterImageId = 0;
+};
+
+/// The game rules' record of one team.
+struct MatchTeamRecord {
+  int32_t teamId = 0;
+  int32_t teamIndex = 0;
+  int32_t teamScore = 0;
+  int32_t teamTarget = 0;
+  float scoreRatio = 0.0f;
+  int32_t secondSum = 0;
+  const char* objectiveText = nullptr;
+  const char* objectiveIcon = nullptr;
+  const char* sideTextA = nullptr;
+  const char* sideTextB = nullptr;
+};
+
+/// What the results screens read of the round that ended: the session's and root object's
+/// states, the round's end on the session clock, the game rules (running, kind, match over,
+/// rounds to win, mode text) and their team vote, and the texts of the mode and level.
+struct MatchRoundState {
+  static constexpr int32_t kRoundEndState = 12;
+  static constexpr int32_t kMatchEndState = 13;
+  static constexpr int32_t kForfeitRootState = 5;
+  static constexpr int32_t kTeamRules = 0;
+  static constexpr int32_t kIndividualRules = 1;
+
+  int32_t sessionState = 0;
+  int32_t rootState = 0;
+  bool roundEndSet = false;
+  uint64_t roundEndMs = 0;
+  bool rulesRunning = false;  ///< the game rules' state flag bit 0
+  int32_t rulesKind = kTeamRules;
+  bool matchOver = false;
+  uint32_t roundsToWin = 0;
+  const char* modeText = nullptr;
+  const char* gameModeName = nullptr;  ///< localised
+  const char* levelName = nullptr;
+  bool votePending = false;  ///< the rules have a team vote that is not open yet
+  bool voteOpen = false;
+  int32_t voteTeamIndex = -1;
+  int32_t localTeamIndex = -1;
+};
+
+/// The game-flow entry's times of the mode, in seconds left on the round's countdown.
+struct MatchFlowTimes {
+  static constexpr uint16_t kNoNextState = 0xFFFF;
+  bool present = false;
+  float endTime = 0.0f;
+  float highlightLength = 0.0f;
+  float voteTime = 0.0f;
+  float voteCountdown = 0.0f;
+  float voteLength = 0.0f;
+  uint16_t nextState = kNoNextState;
+};
+
+/// The local player's match: her progression now and at the match's start, and her outcome
+/// of the match (1 win, 2 defeat, 3 draw).
+struct LocalMatchPerformance {
+  int32_t experience = 0;
+  int32_t level = 0;
+  int32_t levelAtStart = 0;
+  int32_t prestige = 0;
+  int32_t salvage = 0;
+  int32_t salvageAtStart = 0;
+  int32_t matchOutcome = 0;
+};
+
+/// One accolade of the local player's round: its kind (1 and 2 unlock something), how often
+/// it was earned, its points each time and its name.
+struct MatchAccolade {
+  static constexpr int32_t kUnlockKindA = 1;
+  static constexpr int32_t kUnlockKindB = 2;
+  int32_t kind = 0;
+  int32_t count = 0;
+  int32_t points = 0;
+  const char* name = nullptr;
+};
+
 class Instance;
 class Player;
 class PlayerInfo;
@@ -109,6 +211,39 @@ class UiMatchServices {
   virtual int32_t SessionStateOf(const PlayerInfo& info) = 0;
   /// The score a participant's network player info holds.
   virtual int32_t ScoreOf(const PlayerInfo& info) = 0;
+  // The scoreboards.
+  /// The session's participants (every player info), by index below ScoreParticipantCount, and
+  /// the participant of a player info a session event names (false for none).
+  virtual uint32_t ScoreParticipantCount() = 0;
+  virtual bool ScoreParticipantAt(uint32_t index, ScoreParticipant* out) = 0;
+  virtual bool ScoreParticipantOf(const PlayerInfo& info, ScoreParticipant* out) = 0;
+  /// The session's team count, the game rules' team id of a team index and its record.
+  virtual uint32_t SessionTeamCount() = 0;
+  virtual int32_t TeamIdOfIndex(uint32_t teamIndex) = 0;
+  virtual bool TeamRecordOf(int32_t teamId, MatchTeamRecord* out) = 0;
+  /// Copies at most `capacity` rounds of a team's round scores and win flags; the count.
+  virtual uint32_t TeamRoundTable(uint32_t teamIndex, float* scores, uint8_t* wins, uint32_t capacity) = 0;
+  virtual uint32_t RoundsPlayed() = 0;
+  /// Copies at most `capacity` entries of the round-winner list (team indices); the count, and
+  /// whether the list's last entry is still open.
+  virtual uint32_t RoundWinnerList(int32_t* out, uint32_t capacity, bool* open) = 0;
+  /// True while a local user index is set (mutes are only read then).
+  virtual bool HasLocalUserIndex() = 0;
+  /// The voice state the session reports for a user, and whether the network is online.
+  virtual int32_t VoiceStateOf(uint64_t userId) = 0;
+  virtual bool IsNetworkOnline() = 0;
+  // The round's end.
+  virtual MatchRoundState RoundState() = 0;
+  virtual MatchFlowTimes FlowTimes() = 0;
+  /// The local player's performance; false without her player info.
+  virtual bool LocalPerformance(LocalMatchPerformance* out) = 0;
+  /// The local player's accolades of the round.
+  virtual uint32_t LocalAccoladeCount() = 0;
+  virtual bool LocalAccoladeAt(uint32_t index, MatchAccolade* out) = 0;
+  /// Asks the root object to advance from the current session state.
+  virtual void AdvanceSessionState() = 0;
+  /// Sends the local player's team vote (0 or 1) through her player info.
+  virtual void SendVoteChoice(int32_t choice) = 0;
   static constexpr uint32_t kEverySessionEvent = 0x2000000;
   /// Game modes whose rules the HUD follows.
   static constexpr int32_t kFreeForAllMode = 11, kQueenMode = 12;
@@ -157,6 +292,28 @@ class LeastUiMatchServices final : public UiMatchServices {
   bool IsCarryingObject(const Player&) override { return false; }
   bool IsTrapped(const Player&) override { return false; }
   float ConsumableRemaining(const Instance&) override { return 0.0f; }
+  uint32_t ScoreParticipantCount() override { return 0; }
+  bool ScoreParticipantAt(uint32_t, ScoreParticipant*) override { return false; }
+  bool ScoreParticipantOf(const PlayerInfo&, ScoreParticipant*) override { return false; }
+  uint32_t SessionTeamCount() override { return 0; }
+  int32_t TeamIdOfIndex(uint32_t) override { return kNoTeam; }
+  bool TeamRecordOf(int32_t, MatchTeamRecord*) override { return false; }
+  uint32_t TeamRoundTable(uint32_t, float*, uint8_t*, uint32_t) override { return 0; }
+  uint32_t RoundsPlayed() override { return 0; }
+  uint32_t RoundWinnerList(int32_t*, uint32_t, bool* open) override {
+    *open = false;
+    return 0;
+  }
+  bool HasLocalUserIndex() override { return false; }
+  int32_t VoiceStateOf(uint64_t) override { return 0; }
+  bool IsNetworkOnline() override { return false; }
+  MatchRoundState RoundState() override { return {}; }
+  MatchFlowTimes FlowTimes() override { return {}; }
+  bool LocalPerformance(LocalMatchPerformance*) override { return false; }
+  uint32_t LocalAccoladeCount() override { return 0; }
+  bool LocalAccoladeAt(uint32_t, MatchAccolade*) override { return false; }
+  void AdvanceSessionState() override {}
+  void SendVoteChoice(int32_t) override {}
 };
 
 ServiceSlot<UiMatchServices>& UiMatchServicesSlot();

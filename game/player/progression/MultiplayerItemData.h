@@ -2,7 +2,8 @@
 // The multiplayer loadout and item data: the data record of the multiplayer loadout object
 // (content data kind 2), its own resource beside the progression record. It holds the default
 // loadouts per side and loadout, the requirement of each loadout slot, and the item
-// categories of the menus and the store with their 120-byte items and upgrade lists. Every
+// categories of the menus and the store with their 120-byte items (each with the content pack
+// it needs, if any) and upgrade lists. Every
 // table is checked against the record's size when the view is made; a record that fails is
 // no data.
 //
@@ -55,9 +56,12 @@ struct MpItemRecord {
   int32_t price;           ///< salvage
   uint32_t upgradeCount;
   Ptr32<const uint16_t> upgrades;  ///< indices of items of the same category
-  uint8_t reserved[84];
+  uint32_t packMask;     ///< the single-bit mask of the content pack it comes with; 0 the base game
+  uint32_t featureMask;  ///< the features of that pack it needs
+  uint8_t reserved[76];
 };
 static_assert(sizeof(MpItemRecord) == 120);
+static_assert(offsetof(MpItemRecord, packMask) == 36 && offsetof(MpItemRecord, featureMask) == 40);
 static_assert(offsetof(MpItemRecord, requirement) == 8 && offsetof(MpItemRecord, priced) == 20 &&
               offsetof(MpItemRecord, price) == 24 && offsetof(MpItemRecord, upgrades) == 32);
 

@@ -45,6 +45,8 @@ namespace {
 constexpr int kAnyInputToken = -1;
 /// The state ResetActionTypeStates gives an input action type other than 1, 3, 5, 19 and 20.
 constexpr int32_t kResetActionTypeState = -1;
+// The action type a covering screen leaves idle while it keeps the others aside.
+constexpr int32_t kIdleMenuActionType = 17;
 // The brightness the menus show without a profile.
 constexpr float kNoProfileBrightness = 1.0f;
 // Tells the menus to fill their texts again after a language switch.
@@ -152,6 +154,13 @@ class GameUi final : public UiGameServices {
     RequestLevelLoad(destination, GetGameFlowState(), kLevelChangeLoad, true);
   }
   void ResetInputActionType(int32_t type) override { Input::SetActionTypeState(type, kResetActionTypeState, false); }
+  void HoldInputActions() override {
+    Input::SaveActionTypeStates();
+    Input::ClearActionTypeStates();
+    Input::SetActionTypeState(kIdleMenuActionType, kResetActionTypeState, false);
+    Input::DisableActionTypeOne();
+  }
+  void RestoreInputActions() override { Input::RestoreActionTypeStates(); }
 
  private:
   int32_t chosenLanguage_ = kDefaultLanguage;
@@ -207,6 +216,32 @@ class GameUiMatch final : public UiMatchServices {
   bool IsCarryingObject(const Player&) override { return false; }
   bool IsTrapped(const Player&) override { return false; }
   float ConsumableRemaining(const Instance&) override { return 0.0f; }
+  // The replicated player infos, game rules and root object do not keep the scoreboards'
+  // tables yet: no participant, team or round.
+  uint32_t ScoreParticipantCount() override { return 0; }
+  bool ScoreParticipantAt(uint32_t, ScoreParticipant*) override { return false; }
+  bool ScoreParticipantOf(const PlayerInfo&, ScoreParticipant*) override { return false; }
+  uint32_t SessionTeamCount() override { return 0; }
+  int32_t TeamIdOfIndex(uint32_t) override { return kNoTeam; }
+  bool TeamRecordOf(int32_t, MatchTeamRecord*) override { return false; }
+  uint32_t TeamRoundTable(uint32_t, float*, uint8_t*, uint32_t) override { return 0; }
+  uint32_t RoundsPlayed() override { return 0; }
+  uint32_t RoundWinnerList(int32_t*, uint32_t, bool* open) override {
+    *open = false;
+    return 0;
+  }
+  bool HasLocalUserIndex() override { return false; }
+  int32_t VoiceStateOf(uint64_t) override { return 0; }
+  bool IsNetworkOnline() override { return NetManagerBase::IsOnline(); }
+  // Nor the round's end: no state, flow times, performance or accolades; nothing to advance
+  // or vote for.
+  MatchRoundState RoundState() override { return {}; }
+  MatchFlowTimes FlowTimes() override { return {}; }
+  bool LocalPerformance(LocalMatchPerformance*) override { return false; }
+  uint32_t LocalAccoladeCount() override { return 0; }
+  bool LocalAccoladeAt(uint32_t, MatchAccolade*) override { return false; }
+  void AdvanceSessionState() override {}
+  void SendVoteChoice(int32_t) override {}
   Player* ReferencedPlayer() override { return nullptr; }
   Player* QueenPlayer() override { return nullptr; }
   bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }

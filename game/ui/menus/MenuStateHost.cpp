@@ -45,6 +45,14 @@ void GameMenuStateHost::PlayMenuSound(uint32_t entry) {
 
 void GameMenuStateHost::StartMenuSound(uint32_t entry, SoundHandle* handle) { PlayMenuSoundEntry(handle, entry); }
 
+// The global sound data names no results music yet: the round ends in silence.
+void GameMenuStateHost::StartResultsMusic(int32_t, SoundHandle* handle) { handle->Reset(); }
+
+void GameMenuStateHost::StopSound(SoundHandle* handle, int32_t reason) {
+  if (SoundOwner* owner = handle->Get()) owner->Stop(reason);
+  handle->Reset();
+}
+
 IScaleformMovieInstance* GameMenuStateHost::LoadMenuMovie(int32_t movieNumber) {
   return GetMenuManagerImpl().LoadMovie(movieNumber, kAnyPlayerFilter, nullptr, 0);
 }

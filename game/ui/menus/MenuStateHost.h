@@ -39,6 +39,11 @@ class MenuStateHost {
   /// Starts entry `entry` of the global menu sounds held by `handle` (left empty when there is
   /// no such entry), so that it can be stopped.
   virtual void StartMenuSound(uint32_t entry, SoundHandle* handle) = 0;
+  /// Starts the results music of a round outcome (1 win, 2 defeat, 3 draw) held by `handle`;
+  /// the handle stays empty when there is none.
+  virtual void StartResultsMusic(int32_t outcome, SoundHandle* handle) = 0;
+  /// Stops the sound the handle holds for the reason; a handle whose sound has ended is let go.
+  virtual void StopSound(SoundHandle* handle, int32_t reason) = 0;
 
   /// A new copy of the menu movie of that number; null when it has no definition or cannot
   /// be made.
@@ -69,6 +74,8 @@ class GameMenuStateHost final : public MenuStateHost {
   bool HudKeepsPointer() override;
   void PlayMenuSound(uint32_t entry) override;
   void StartMenuSound(uint32_t entry, SoundHandle* handle) override;
+  void StartResultsMusic(int32_t outcome, SoundHandle* handle) override;
+  void StopSound(SoundHandle* handle, int32_t reason) override;
   IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override;
   IScaleformMovieInstance* FindOpenMenuMovie(int32_t movieNumber) override;
   int32_t RouteMovieCall(IScaleformMovieInstance* movie, const char* method, const flashkit::Value* args,

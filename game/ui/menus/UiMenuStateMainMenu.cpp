@@ -15,6 +15,7 @@
 #include "game/ui/MenuLayer.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
+#include "game/ui/menus/LoadoutContentCheck.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/MenuStateHost.h"
 #include "game/ui/menus/PanelValues.h"
@@ -104,6 +105,7 @@ bool UiMenuStateMainMenu::OnEnter(int32_t from, int32_t to) {
   frontEnd.SetInvitesEnabled(true);
   AnnounceNewContent();
   GetMenuManager().ResetUnavailableLoadoutItems();
+  ResetUninstalledLoadoutItems();
   RepairMultiplayerSelections();
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
   DisplayBreadcrumb(profile != nullptr && profile->GetBreadcrumbFlag());

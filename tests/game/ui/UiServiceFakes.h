@@ -24,8 +24,11 @@ class FakeUiGameServices final : public UiGameServices {
     travels.push_back(std::string(destination) + "@" + std::to_string(target));
   }
   void ResetInputActionType(int32_t type) override { resetActions.push_back(type); }
+  void HoldInputActions() override { ++inputHolds; }
+  void RestoreInputActions() override { ++inputRestores; }
   std::vector<std::string> travels;
   std::vector<int32_t> resetActions;
+  int inputHolds = 0, inputRestores = 0;
   int32_t PauseState() override { return pauseState; }
   bool IsCinematicActive() override { return cinematic; }
   bool IsInputDown(int32_t, int32_t input) override { return down.count(input) != 0; }
@@ -162,6 +165,68 @@ class FakeUiMatchServices final : public UiMatchServices {
     const auto found = scores.find(&info);
     return found == scores.end() ? 0 : found->second;
   }
+  uint32_t ScoreParticipantCount() override { return static_cast<uint32_t>(participants.size()); }
+  bool ScoreParticipantAt(uint32_t index, ScoreParticipant* out) override {
+    if (index >= participants.size()) return false;
+    *out = participants[index];
+    return true;
+  }
+  // A session event's player info is the participant of the slot its address gives.
+  bool ScoreParticipantOf(const PlayerInfo& info, ScoreParticipant* out) override {
+    for (const ScoreParticipant& p : participants)
+      if (&info == InfoOfSlot(p.slot)) {
+        *out = p;
+        return true;
+      }
+    return false;
+  }
+  /// The player-info address the fake stands for a slot with (never dereferenced).
+  const PlayerInfo* InfoOfSlot(uint8_t slot) const { return reinterpret_cast<const PlayerInfo*>(&slotInfos[slot]); }
+  uint32_t SessionTeamCount() override { return static_cast<uint32_t>(teamRecords.size()); }
+  int32_t TeamIdOfIndex(uint32_t index) override { return index < teamRecords.size() ? teamRecords[index].teamId : kNoTeam; }
+  bool TeamRecordOf(int32_t teamId, MatchTeamRecord* out) override {
+    for (const MatchTeamRecord& record : teamRecords)
+      if (record.teamId == teamId) {
+        *out = record;
+        return true;
+      }
+    return false;
+  }
+  uint32_t TeamRoundTable(uint32_t teamIndex, float* scores, uint8_t* wins, uint32_t capacity) override {
+    if (teamIndex >= roundScores.size()) return 0;
+    const auto& table = roundScores[teamIndex];
+    uint32_t n = 0;
+    for (; n < table.size() && n < capacity; ++n) {
+      scores[n] = table[n];
+      wins[n] = n < roundWins[teamIndex].size() ? roundWins[teamIndex][n] : 0;
+    }
+    return n;
+  }
+  uint32_t RoundsPlayed() override { return roundsPlayed; }
+  uint32_t RoundWinnerList(int32_t* out, uint32_t capacity, bool* open) override {
+    *open = winnerListOpen;
+    uint32_t n = 0;
+    for (; n < roundWinners.size() && n < capacity; ++n) out[n] = roundWinners[n];
+    return n;
+  }
+  bool HasLocalUserIndex() override { return localUserIndex; }
+  int32_t VoiceStateOf(uint64_t userId) override { return static_cast<int32_t>(userId % 3); }
+  bool IsNetworkOnline() override { return networkOnline; }
+  MatchRoundState RoundState() override { return roundState; }
+  MatchFlowTimes FlowTimes() override { return flowTimes; }
+  bool LocalPerformance(LocalMatchPerformance* out) override {
+    if (!hasPerformance) return false;
+    *out = performance;
+    return true;
+  }
+  uint32_t LocalAccoladeCount() override { return static_cast<uint32_t>(accolades.size()); }
+  bool LocalAccoladeAt(uint32_t index, MatchAccolade* out) override {
+    if (index >= accolades.size()) return false;
+    *out = accolades[index];
+    return true;
+  }
+  void AdvanceSessionState() override { ++advances; }
+  void SendVoteChoice(int32_t choice) override { voteChoices.push_back(choice); }
   float RemainingBoost(const Player& player) override {
     const auto found = boosts.find(&player);
     return found == boosts.end() ? -1.0f : found->second;
@@ -210,6 +275,24 @@ class FakeUiMatchServices final : public UiMatchServices {
   std::set<const Player*> carriers;
   std::map<const Player*, float> boosts;
   std::map<const PlayerInfo*, int32_t> scores, sessionStates;
+  // The scoreboards: participants, team records (by team index) with their round tables.
+  std::vector<ScoreParticipant> participants;
+  std::vector<MatchTeamRecord> teamRecords;
+  std::vector<std::vector<float>> roundScores;
+  std::vector<std::vector<uint8_t>> roundWins;
+  uint32_t roundsPlayed = 0;
+  std::vector<int32_t> roundWinners;
+  bool winnerListOpen = false;
+  bool localUserIndex = true, networkOnline = true;
+  char slotInfos[256] = {};
+  // The round's end.
+  MatchRoundState roundState;
+  MatchFlowTimes flowTimes;
+  bool hasPerformance = false;
+  LocalMatchPerformance performance;
+  std::vector<MatchAccolade> accolades;
+  int advances = 0;
+  std::vector<int32_t> voteChoices;
   std::map<const Player*, float> seizes;
   std::set<const Player*> carrying, trapped;
   std::map<const Instance*, float> consumables;

@@ -1,5 +1,6 @@
 #include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 
+#include "game/ui/MenuLayer.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMenuStateAccolades.h"
 #include "game/ui/menus/multiplayer/UiMenuStateCharacterProfile.h"
@@ -15,6 +16,10 @@
 #include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearchResults.h"
 #include "game/ui/menus/multiplayer/UiMenuStateSearching.h"
+#include "game/ui/menus/scores/UiMenuStateGameOver.h"
+#include "game/ui/menus/scores/UiMenuStateResults.h"
+#include "game/ui/menus/scores/UiMenuStateRoundHighlights.h"
+#include "game/ui/menus/scores/UiMenuStateStatus.h"
 
 namespace zyn {
 
@@ -40,6 +45,17 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateSearchResults: return std::make_unique<UiMenuStateSearchResults>(id, movieNumber, panelClip);
     case kMenuStateMatchFound:
     case kMenuStateMatchFoundQuick: return std::make_unique<UiMenuStateMatchFound>(id, movieNumber, panelClip);
+    case kMenuStateStatusCompetitive:
+      return std::make_unique<UiMenuStateStatusCompetitive>(id, movieNumber, panelClip);
+    case kMenuStateStatusIndividual: return std::make_unique<UiMenuStateStatusIndividual>(id, movieNumber, panelClip);
+    case kMenuStateStatusCoop: return std::make_unique<UiMenuStateStatusCoop>(id, movieNumber, panelClip);
+    case kMenuStateScoreResults: return std::make_unique<UiMenuStateResults>(id, movieNumber, panelClip);
+    case kMenuStateScoreResultsIndividual:
+      return std::make_unique<UiMenuStateIndividiualPlayersResults>(id, movieNumber, panelClip);
+    case kMenuStateResultsGameOver: return std::make_unique<UiMenuStateGameOver>(id, movieNumber, panelClip);
+    case kMenuStateResultsGameOverIndividual:
+      return std::make_unique<UiMenuStateIndividualGameOver>(id, movieNumber, panelClip);
+    case kMenuStateRoundHighlights: return std::make_unique<UiMenuStateRoundHighlights>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/file/Language.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/ui/GlobalUiInfo.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/menus/MenuFlowGlobals.h"
@@ -24,7 +25,9 @@
 #include "game/ui/menus/UiMultiplayerData.h"
 #include "platform/store/StoreClient.h"
 #include "tests/game/ui/UiServiceFakes.h"
+#include "tests/game/player/PackedProgressionRecord.h"
 #include "tests/game/ui/menus/MenuScreenFixture.h"
+#include "tools/packer/objects/ObjectSources.h"
 #include "tests/game/ui/menus/NotedMessages.h"
 #include "tests/game/ui/menus/ScriptedOnline.h"
 #include "tests/support/PlacedLayout.h"
@@ -675,6 +678,45 @@ TEST_F(InGameSaveSlotTest, DeletingEmptiesTheRowAndBackWithNothingBeneathClosesE
   InGame().OnButtonDown(kMenuCodeBack, 0);
   states_.Update();
   EXPECT_EQ(states_.CurrentId(), -1) << "nothing to go back to: every menu closes";
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+// Every loadout defaults to item 1; item 3 comes with pack 0x4.
+constexpr const char* kPackItems =
+    "id 63\nrecord mp-items\n"
+    "default-loadout 0 0 1 10 20 none none\ndefault-loadout 0 1 1 10 20 none none\n"
+    "default-loadout 0 2 1 10 20 none none\ndefault-loadout 0 3 1 10 20 none none\n"
+    "default-loadout 0 4 1 10 20 none none\n"
+    "default-loadout 1 0 1 10 20 none none\ndefault-loadout 1 1 1 10 20 none none\n"
+    "default-loadout 1 2 1 10 20 none none\ndefault-loadout 1 3 1 10 20 none none\n"
+    "default-loadout 1 4 1 10 20 none none\n"
+    "category 4\nmp-item 1 0 none free none\nmp-item 3 0 none free none\ncontent-pack 4 0\n"
+    "mp-item 10 1 none free none\nmp-item 20 2 none free none\n";
+
+TEST_F(MainMenuTest, AnItemOfAPackThatIsNotInstalledGoesBackToTheDefaultAtTheMainMenu) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(kPackItems, "globalmultiplayerloadout.object.txt", &object, &error)) << error;
+  const ::test::PackedRecord record(object);
+  struct Restore {
+    MultiplayerItemData before = MultiplayerItemData::Current();
+    ~Restore() { MultiplayerItemData::SetCurrent(before); }
+  } restore;
+  MultiplayerItemData::SetCurrent(MultiplayerItemData(record.Bytes(), record.Size()));
+  LoadoutBlock block = *Profile().GetLoadoutData();
+  block.primary[1] = 3;
+  Profile().SetLoadoutBlock(block, false);
+  online_.installedPacks = {"4"};
+  Enter();
+  EXPECT_EQ(Profile().GetLoadoutData()->primary[1], 3) << "installed: kept";
+  online_.installedPacks.clear();
+  Enter();
+  EXPECT_EQ(Profile().GetLoadoutData()->primary[1], 1);
 }
 
 }  // namespace

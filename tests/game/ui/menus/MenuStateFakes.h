@@ -24,6 +24,8 @@ class ScriptedMenuHost final : public MenuStateHost {
   bool HudKeepsPointer() override { return hudKeepsPointer; }
   void PlayMenuSound(uint32_t entry) override { sounds.push_back(entry); }
   void StartMenuSound(uint32_t entry, SoundHandle*) override { startedSounds.push_back(entry); }
+  void StartResultsMusic(int32_t outcome, SoundHandle*) override { resultsMusic.push_back(outcome); }
+  void StopSound(SoundHandle*, int32_t reason) override { soundStops.push_back(reason); }
   IScaleformMovieInstance* LoadMenuMovie(int32_t movieNumber) override {
     loads.push_back(movieNumber);
     return loadMovie ? loadMovie(movieNumber) : nullptr;
@@ -54,6 +56,8 @@ class ScriptedMenuHost final : public MenuStateHost {
   std::vector<bool> captures;
   std::vector<uint32_t> sounds;
   std::vector<uint32_t> startedSounds;  ///< held sounds; their handles stay empty
+  std::vector<int32_t> resultsMusic;  ///< outcomes whose music started
+  std::vector<int32_t> soundStops;    ///< the reasons of the stops asked for
   std::vector<int32_t> loads;
   std::vector<std::string> hudElements;
   std::map<std::string, std::string> captions;  ///< the menu string table; other keys answer themselves

@@ -111,6 +111,21 @@ bool UpgradesLine(std::istringstream& in, MultiplayerItemSource* source, std::st
   return true;
 }
 
+// "content-pack MASK FEATURES": the last item comes with the pack of the single-bit hexadecimal
+// mask and needs its features.
+bool ContentPackLine(std::istringstream& in, MultiplayerItemSource* source, std::string* problem) {
+  if (source->categories.empty() || source->categories.back().items.empty())
+    return Fail(problem, "content-pack before any mp-item");
+  uint32_t mask = 0;
+  uint32_t features = 0;
+  if (!(in >> std::hex >> mask) || !(in >> std::dec >> features) || !AtEnd(in) || mask == 0 || (mask & (mask - 1)) != 0)
+    return Fail(problem, "expected content-pack MASK FEATURES with a single-bit hexadecimal mask");
+  MpItemSource& item = source->categories.back().items.back();
+  item.packMask = mask;
+  item.featureMask = features;
+  return true;
+}
+
 // The index of an item id in its category; -1 when none.
 int32_t IndexOf(const MpItemCategorySource& category, uint16_t id) {
   for (size_t i = 0; i < category.items.size(); ++i)
@@ -127,6 +142,8 @@ void WriteItem(ByteLayout& out, uint32_t at, const MpItemSource& item, const std
   out.Put<uint8_t>(at + offsetof(MpItemRecord, priced), item.priced ? 1 : 0);
   out.Put<int32_t>(at + offsetof(MpItemRecord, price), item.price);
   out.Put<uint32_t>(at + offsetof(MpItemRecord, upgradeCount), static_cast<uint32_t>(upgrades.size()));
+  out.Put<uint32_t>(at + offsetof(MpItemRecord, packMask), item.packMask);
+  out.Put<uint32_t>(at + offsetof(MpItemRecord, featureMask), item.featureMask);
   if (!upgrades.empty()) out.Point(at + offsetof(MpItemRecord, upgrades), out.AppendArray(upgrades));
 }
 
@@ -137,6 +154,7 @@ bool ReadMultiplayerItemLine(const std::string& keyword, std::istringstream& in,
   if (keyword == "default-loadout") return DefaultLine(in, source, problem);
   if (keyword == "slot-requirement") return SlotLine(in, source, problem);
   if (keyword == "mp-item") return ItemLine(in, source, problem);
+  if (keyword == "content-pack") return ContentPackLine(in, source, problem);
   if (keyword == "upgrades") return UpgradesLine(in, source, problem);
   if (keyword == "category") {
     MpItemCategorySource category;

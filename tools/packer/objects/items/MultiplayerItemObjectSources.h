@@ -30,6 +30,8 @@ struct MpItemSource {
   bool priced = false;
   int32_t price = 0;
   uint16_t contentIndex = zyn::MpItemRecord::kNoContent;
+  uint32_t packMask = 0;
+  uint32_t featureMask = 0;
   std::vector<uint16_t> upgradeIds;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The multiplayer menus over real movies: the hub's movie (62, shared, with the quick pop-ups),
 // the set-up movie (69: the four set-up screens and the pop-ups), the results movie (47), the
-// match options' movie (51), the accolades' (87), the player profile's (88)
-// and the leaderboards' (42).
+// match options' movie (51), the accolades' (87), the player profile's (88),
+// the leaderboards' (42), the status screens' (75) and the results screens' (56).
 // The match layer is a scripted fake that notes what the screens ask; the user is signed in
 // online unless a test says otherwise; the error manager, the notification display and a
 // current profile are there.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/notify/ErrorManager.h"
+#include "engine/fx/EffectsLayer.h"
 #include "engine/file/FileSystem.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/menus/UiOnlineServices.h"
@@ -222,7 +223,18 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     movieBodies_[60] = 
         "clip _root\nclip _root.State_CharacterProfile_mc\nfunction _root.State_CharacterProfile_mc.GetNumNavItems 2\n"
         "clip _root.State_CharacterSelection_mc\n";
-    DefineMovies({62, 69, 47, 51, 87, 88, 42, 60});
+    movieBodies_[75] =
+        "clip _root\nclip _root.State_StatusCompetitive_mc\nfunction _root.State_StatusCompetitive_mc.GetNumNavItems 8\n"
+        "clip _root.State_StatusIndividual_mc\nclip _root.State_StatusCoop_mc\n";
+    movieBodies_[56] =
+        "clip _root\nclip _root.State_CompetitiveResults_mc\nfunction _root.State_CompetitiveResults_mc.GetNumNavItems 3\n"
+        "clip _root.State_CompetitiveResults_mc.countdown_clock_mc\n"
+        "text _root.State_CompetitiveResults_mc.countdown_clock_mc.timer_txt \"\"\n"
+        "text _root.State_CompetitiveResults_mc.countdown_clock_mc.timer2_txt \"\"\nlabel clock_end 5\n"
+        "clip _root.State_IndividiualPlayersResults_mc\nclip _root.State_CompGameOver\n"
+        "clip _root.State_GameOverIndividual_mc\nclip _root.State_RoundHighlights_mc\n"
+        "function _root.State_RoundHighlights_mc.GetNumNavItems 4\n";
+    DefineMovies({62, 69, 47, 51, 87, 88, 42, 60, 75, 56});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
     online_.signinState = UiOnlineServices::kSignedInOnline;
@@ -235,6 +247,7 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
   }
   ~MultiplayerScreensFixture() override {
     states_.ExitAllStates();
+    GetEffectsLayer().ClearFadeChannels();
     SetFileSystem(previousFiles_);
     PlayerProfileManager::Destroy();
     ErrorManager::Destroy();

@@ -10,35 +10,13 @@
 #include "game/ui/menus/multiplayer/UiMenuStatePlayerProfile.h"
 #include "game/ui/menus/multiplayer/UiPlayerProfiles.h"
 #include "tests/game/ui/menus/multiplayer/MultiplayerScreensFixture.h"
+#include "tests/game/ui/menus/multiplayer/ScriptedProfiles.h"
 
 namespace zyn::test {
 namespace {
 
 constexpr uint64_t kLocalAccount = 5;
 constexpr uint64_t kOtherAccount = 0x1234567890ull;
-
-// Holds the card requests until a test answers them.
-class ScriptedProfiles final : public UiPlayerProfiles {
- public:
-  void RequestProfileCard(uint64_t accountId, const char*, PlayerProfileCardListener* asking) override {
-    requested.push_back(accountId);
-    listener = asking;
-  }
-  void CancelProfileCards(PlayerProfileCardListener*) override { listener = nullptr; }
-  uint64_t LocalAccountId() override { return kLocalAccount; }
-  bool IsInRunningSession(uint64_t accountId) override { return inSession.count(accountId) != 0; }
-  bool SessionLoadoutOf(uint64_t, SessionLoadout*) override { return false; }
-  bool IsMuted(uint64_t accountId) override { return muted.count(accountId) != 0; }
-  void ToggleMute(uint64_t accountId) override {
-    if (!muted.erase(accountId)) muted.insert(accountId);
-  }
-  void ShowStoreUserPage(uint64_t accountId) override { pages.push_back(accountId); }
-
-  std::vector<uint64_t> requested;
-  PlayerProfileCardListener* listener = nullptr;
-  std::set<uint64_t> inSession, muted;
-  std::vector<uint64_t> pages;
-};
 
 class PlayerProfileTest : public MultiplayerScreensFixture {
  protected:
