@@ -15,7 +15,11 @@
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/types/ScriptRegistry.h"
+#include "engine/script/types/ScriptType.h"
+#include "engine/script/values/ScriptObject.h"
+#include "tests/engine/script/types/ScriptTypeFixture.h"
 
 namespace zyn::test {
 namespace {
@@ -147,6 +151,87 @@ TEST_F(PortValuesTest, CopiesShareTheCountedStringAndTheLastHolderFreesIt) {
   EXPECT_EQ(Text(Value(1)), "");
   descriptor_->Destroy(Value(1));
   source.Release();
+}
+
+
+// Script code holds an "any" value and an ammunition type as members: the object's members
+// start as the bool false and the initial word, the code reaches their natives through the
+// value types it lists, and collecting the object destroys the values.
+constexpr const char* kValueScripts = R"(
+type any 7901
+  package game "code/game/script/game/game"
+  nativevalue
+  method IsSignal native locals 4
+    result bool
+  endmethod
+  method IsBool native locals 4
+    result bool
+  endmethod
+end
+type ammotype 7902
+  package game "code/game/script/game/game"
+  nativevalue
+  method Same native locals 8
+    arg native@7902:ammotype other 4
+    result bool
+  endmethod
+  method Is native locals 8
+    arg int type 4
+    result bool
+  endmethod
+end
+type holder 7903
+  package game "code/game/script/game/game"
+  membersize 48
+  member native@7901:any port 4
+  member native@7902:ammotype arrow 36 = record(3)
+  attach 7902 36
+  member bool portIsBool 40
+  member bool arrowIsThree 41
+  member bool arrowIsFour 42
+  method Check locals 4
+    member.addr 40
+    member.addr 4
+    native @7901:1
+    member.addr 41
+    int 3
+    member.addr 36
+    native @7902:1
+    member.addr 42
+    int 4
+    member.addr 36
+    native @7902:1
+    ret
+  endmethod
+end
+)";
+
+class PortValueScriptsTest : public ::test::ScriptTypeTest {
+ protected:
+  PortValueScriptsTest() { RegisterNativeScriptTypes(); }
+  ~PortValueScriptsTest() override {
+    gc.FullCollect();
+    UnregisterNativeScriptTypes();
+  }
+};
+
+TEST_F(PortValueScriptsTest, ScriptCodeReadsItsPortAndAmmunitionMembersThroughTheirNatives) {
+  ::test::LoadedScriptTypes types(Assemble(kValueScripts));
+  ScriptType* holder = types.Find(7903);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(holder->IsLinked());
+  GCObjectRef held(holder->CreateObject());
+  auto* object = static_cast<ScriptObject*>(held.Get());
+  object->Init();
+  ASSERT_NE(object->Members(), nullptr);
+  EXPECT_EQ(PortValueAt(object->Members() + 4).kind, kPortValueBool);
+  EXPECT_EQ(LoadWord(object->Members() + 36), 3u);
+  const MethodRecord* check = holder->FindMethod(Id("Check"));
+  ASSERT_NE(check, nullptr);
+  object->CallMethod(check, 0, nullptr, nullptr);
+  EXPECT_EQ(object->Members()[40], 1) << "a new port value is a bool";
+  EXPECT_EQ(object->Members()[41], 1) << "the arrow is type 3";
+  EXPECT_EQ(object->Members()[42], 0);
 }
 
 }  // namespace
