@@ -81,6 +81,9 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NtSymbol", &SymbolNatives},
     {"NtUnlockable", &UnlockableNatives},
     {"NtLocalString", &LocalStringNatives},
+    {"NtAmmoType", &AmmoTypeNatives},
+    {"NtEventType", &EventTypeNatives},
+    {"NtAny", &AnyNatives},
     // Its one equality native is the damage modifier's: both compare three data words.
     {"NtUberObjectJointRangeProfile", &DamageModifierNatives},
 };

@@ -36,12 +36,15 @@ uint32_t CountUnbuiltNatives();
 void InstallBuiltNatives(const char* className, std::span<const BuiltNative> natives);
 
 // Each type's own list.
+std::span<const BuiltNative> AmmoTypeNatives();
+std::span<const BuiltNative> AnyNatives();
 std::span<const BuiltNative> ClockNatives();
 std::span<const BuiltNative> ColorTimelineNatives();
 std::span<const BuiltNative> CoreBaseNatives();
 std::span<const BuiltNative> DamageModifierNatives();
 std::span<const BuiltNative> DamagePrimNatives();
 std::span<const BuiltNative> EnumTypeSampleNatives();
+std::span<const BuiltNative> EventTypeNatives();
 std::span<const BuiltNative> GameGlobalsBaseNatives();
 std::span<const BuiltNative> GlobalsRefNatives();
 std::span<const BuiltNative> LocalStringNatives();

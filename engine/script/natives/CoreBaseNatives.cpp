@@ -1,5 +1,6 @@
 // The natives every native-backed script object calls on itself: prints, random numbers,
-// trigonometry, angle conversion, string helpers and engine switches.
+// trigonometry, angle conversion, string helpers, engine switches and the shell's
+// screenshot and raw-input reset.
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/ScriptShellRequests.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
 #include "engine/script/natives/events/ScriptSwitches.h"
 
@@ -139,17 +141,34 @@ void Length(void*, uint32_t n, const uint32_t* a, void* result) {
 
 void MinusOne(void*, uint32_t, const uint32_t*, void* result) { StoreIntResult(result, -1); }
 
+void TakeScreenshot(void*, uint32_t, const uint32_t*, void*) { GetScriptShellRequests().TakeScreenshot(); }
+void ResetRawInput(void*, uint32_t, const uint32_t*, void*) { GetScriptShellRequests().ResetRawInput(); }
+
+class LeastScriptShellRequests final : public ScriptShellRequests {
+ public:
+  void TakeScreenshot() override {}
+  void ResetRawInput() override {}
+};
+
 constexpr BuiltNative kCoreBaseNatives[] = {
     {0, &ScreenInt},   {1, &ScreenBool},  {2, &ScreenFloat}, {3, &ScreenText},   {4, &LogInt},
     {5, &LogBool},     {6, &LogFloat},    {7, &LogText},     {8, &RandomInt},    {9, &RandomFloat},
     {10, &Atan2},      {11, &Cosine},     {12, &Sine},       {13, &ToRadians},   {14, &ToDegrees},
     {15, &IsOdd},      {16, &Lower},      {17, &SquareRoot}, {18, &Logarithm},   {19, &AnswerFalse},
     {20, &AnswerFalse}, {21, &AnswerTrue}, {22, &AnswerTrue}, {23, &AnswerTrue},  {25, &MakeVector},
-    {26, &MakeVector}, {27, &NoEffect},   {31, &SetMonitorDisplay}, {32, &Prefix}, {33, &Length},
-    {35, &MinusOne},
+    {26, &MakeVector}, {27, &NoEffect},   {30, &TakeScreenshot}, {31, &SetMonitorDisplay}, {32, &Prefix},
+    {33, &Length},     {34, &ResetRawInput}, {35, &MinusOne},
 };
 
 }  // namespace
+
+ServiceSlot<ScriptShellRequests>& ScriptShellRequestsSlot() {
+  static LeastScriptShellRequests least;
+  static ServiceSlot<ScriptShellRequests> slot(least);
+  return slot;
+}
+
+ScriptShellRequests& GetScriptShellRequests() { return ScriptShellRequestsSlot().Get(); }
 
 std::span<const BuiltNative> CoreBaseNatives() { return kCoreBaseNatives; }
 

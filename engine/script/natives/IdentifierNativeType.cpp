@@ -12,10 +12,12 @@ namespace {
 using R = IdentifierRules;
 
 constexpr IdentifierRules kIdentifierRules[] = {
+    {"NtAmmoType", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtBonesetType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtColorCorrectionOverride", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtDamageType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtEnumTypeSample", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtEventType", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtExperienceAward", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtFloatingPromptType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtGameTeam", R::kZero, R::kCopyWord, R::kCopyWord},

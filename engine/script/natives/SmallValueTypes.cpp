@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include <cstdio>
+
+#include "engine/core/text/EnumDescriptor.h"
 #include "engine/file/LocalizedText.h"
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/values/ScriptValue.h"
 #include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/NativeArguments.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 
 namespace zyn {
 
@@ -75,6 +79,30 @@ void LocalizedText(void* self, uint32_t, const uint32_t*, void* result) {
   if (self != nullptr) StoreTextResult(result, GetLocalizedString(StringIndexOf(self)));
 }
 
+// An ammunition type is the integer that names it.
+void AmmoTypeIs(void* self, uint32_t n, const uint32_t* a, void* result) {
+  if (self != nullptr) StoreBoolResult(result, LoadWord(static_cast<const uint8_t*>(self)) == WordArgument(n, a, 0));
+}
+
+// The event types' names, built once on first use. No event type of the game's data is named
+// yet, so every one prints its number.
+const EnumDescriptor& EventTypeNames() {
+  static const EnumDescriptor names = {"EnumEvent", nullptr};
+  return names;
+}
+
+constexpr size_t kEventTypeTextSize = 96;
+
+// A log print of the event type's name, "dtp::" before it; `end` ends the line.
+void LogEventType(void* self, uint32_t n, const uint32_t* a, void*) {
+  if (self == nullptr) return;
+  const int32_t type = static_cast<int32_t>(LoadWord(static_cast<const uint8_t*>(self)));
+  char text[kEventTypeTextSize];
+  if (const char* name = EventTypeNames().NameOf(type, 0)) snprintf(text, sizeof text, "dtp::%s", name);
+  else snprintf(text, sizeof text, "dtp::%i", type);
+  AppendLogLine(text, BoolArgument(n, a, 0));
+}
+
 void AnswerNo(void*, uint32_t, const uint32_t*, void* result) { StoreBoolResult(result, false); }
 void DoNothing(void*, uint32_t, const uint32_t*, void*) {}
 
@@ -83,6 +111,8 @@ constexpr BuiltNative kDamageModifierNatives[] = {{0, &WordsEqual<3>}};
 constexpr BuiltNative kSymbolNatives[] = {{0, &SameSymbol}};
 constexpr BuiltNative kLocalStringNatives[] = {{0, &SameStringIndex}, {1, &StringIndex}, {2, &LocalizedText}};
 constexpr BuiltNative kUnlockableNatives[] = {{0, &FirstWordEqualsNative}, {1, &DoNothing}};
+constexpr BuiltNative kAmmoTypeNatives[] = {{0, &FirstWordEqualsNative}, {1, &AmmoTypeIs}};
+constexpr BuiltNative kEventTypeNatives[] = {{0, &FirstWordEqualsNative}, {1, &LogEventType}};
 constexpr BuiltNative kWaypointNodeNatives[] = {{0, &WordsEqual<2>}, {1, &FirstValue}, {2, &SecondValue}};
 constexpr BuiltNative kVocalNatives[] = {{0, &WordsEqual<2>}, {1, &VoicePlaying}, {2, &VoiceText}};
 constexpr BuiltNative kColorTimelineNatives[] = {
@@ -141,6 +171,8 @@ std::span<const BuiltNative> DamageModifierNatives() { return kDamageModifierNat
 std::span<const BuiltNative> SymbolNatives() { return kSymbolNatives; }
 std::span<const BuiltNative> LocalStringNatives() { return kLocalStringNatives; }
 std::span<const BuiltNative> UnlockableNatives() { return kUnlockableNatives; }
+std::span<const BuiltNative> AmmoTypeNatives() { return kAmmoTypeNatives; }
+std::span<const BuiltNative> EventTypeNatives() { return kEventTypeNatives; }
 std::span<const BuiltNative> WaypointNodeNatives() { return kWaypointNodeNatives; }
 std::span<const BuiltNative> VocalNatives() { return kVocalNatives; }
 std::span<const BuiltNative> ColorTimelineNatives() { return kColorTimelineNatives; }

@@ -18,6 +18,7 @@
 #include "engine/script/natives/instances/AnchorValues.h"
 #include "engine/script/natives/instances/AnimationValues.h"
 #include "engine/script/natives/events/EventListenerValues.h"
+#include "engine/script/natives/events/PortValues.h"
 #include "engine/script/natives/instances/HealthValues.h"
 #include "engine/script/natives/instances/InputValues.h"
 #include "engine/script/natives/online/OnlineNatives.h"
@@ -203,6 +204,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtAnchor", &NewDescriptor<AnchorNativeType>},
     {"NtAnimated", &NewDescriptor<AnimatedNativeType>},
     {"NtAnimation", &NewDescriptor<AnimationNativeType>},
+    {"NtAny", &NewDescriptor<AnyNativeType>},
     {"NtClock", &NewDescriptor<ClockNativeType>},
     {"NtDamageModifier", &NewDescriptor<DamageModifierNativeType>},
     {"NtDamagePrim", &NewDescriptor<DamagePrimNativeType>},

@@ -1,9 +1,10 @@
 #include "game/npc/goap/NsGoapActionBase.h"
 
+#include <iterator>
+
 #include "engine/core/Ptr32.h"
 #include "engine/script/gc/GCObject.h"
 #include "engine/script/natives/NativeArguments.h"
-#include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/types/ScriptType.h"
 #include "engine/script/values/ScriptObject.h"
 #include "engine/script/values/ScriptValue.h"
@@ -51,9 +52,11 @@ void OwnerObject(void* self, uint32_t, const uint32_t*, void* result) {
   zyn::StoreWord(static_cast<uint8_t*>(result), zyn::Ptr32<zyn::ScriptObject>(object).Word());
 }
 
-constexpr GoapActionNative kNatives[kGoapActionBaseNatives] = {
-    &NoEffect,     &NoEffect,     &NoEffect,      &NoEffect,       &AnswerTrue, &AnswerFailed, &AnswerFailed, &AnswerRunning,
-    &AnswerRunning, &NoEffect,    &AnswerArgument, &BlockAction,   &NoEffect,   &NoEffect,     &OwnerObject};
+constexpr zyn::BuiltNative kGoapActionBaseList[] = {
+    {0, &NoEffect},      {1, &NoEffect},    {2, &NoEffect},       {3, &NoEffect},      {4, &AnswerTrue},
+    {5, &AnswerFailed},  {6, &AnswerFailed}, {7, &AnswerRunning}, {8, &AnswerRunning}, {9, &NoEffect},
+    {10, &AnswerArgument}, {11, &BlockAction}, {12, &NoEffect},   {13, &NoEffect},     {14, &OwnerObject}};
+static_assert(std::size(kGoapActionBaseList) == 15, "the class's fifteen natives");
 
 }  // namespace
 
@@ -68,22 +71,13 @@ NsGoapActionBase* AsGoapActionScript(zyn::ScriptObject* object) {
   return object != nullptr ? dynamic_cast<NsGoapActionBase*>(object) : nullptr;
 }
 
-GoapActionNative GoapActionBaseNative(uint32_t native) {
-  return native < kGoapActionBaseNatives ? kNatives[native] : nullptr;
-}
+std::span<const zyn::BuiltNative> GoapActionBaseNatives() { return kGoapActionBaseList; }
 
 bool NsGoapActionBase_ScriptType::Bind(zyn::ScriptType* type) {
   const bool bound = TableNativeType::Bind(type);
   if (BoundType() != type || type->Record() == nullptr) return bound;  // a derived class shares the base's binding
   BindGoapActionMethods(*type);
-  uint16_t positions[zyn::kMaxNativesPerType];
-  const uint32_t count = zyn::NativePositions(Row(), positions);
-  const zyn::TypeRecord& record = type->View();
-  for (uint32_t native = 0; native < count && native < kGoapActionBaseNatives; ++native) {
-    const uint32_t position = positions[native];
-    if (position < record.methods.Count() && record.methods[position].IsNative()) BindNative(position, kNatives[native]);
-  }
-  return IsBound();
+  return bound;
 }
 
 zyn::ScriptObject* NsGoapActionBase_ScriptType::CreateObject(zyn::ScriptType* type) {

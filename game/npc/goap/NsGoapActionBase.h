@@ -1,14 +1,17 @@
 #pragma once
 // The engine side of the script class "goapactionbase": its objects know the action that runs
 // them, or the planner's owner while the planner asks them whether the action can be chosen;
-// its descriptor binds the seven forwarded methods by position and the class's fifteen
-// natives (mostly the default bodies of the forwarded operations).
+// its descriptor binds the seven forwarded methods by position, and registration binds the
+// class's fifteen natives (mostly the default bodies of the forwarded operations).
 //
 //   zyn::InstallNativeDescriptor("NsGoapActionBase", &zyn::NewHeapDescriptor<NsGoapActionBase_ScriptType>);
+//   zyn::InstallBuiltNatives("NsGoapActionBase", GoapActionBaseNatives());
 //   if (auto* script = AsGoapActionScript(object)) script->BindAction(this);
 
 #include <cstdint>
+#include <span>
 
+#include "engine/script/natives/BuiltNatives.h"
 #include "engine/script/natives/TableNativeType.h"
 #include "engine/script/natives/game/NsGameBase.h"
 
@@ -55,7 +58,5 @@ class NsGoapActionBase_ScriptType final : public zyn::TableNativeType {
   zyn::ScriptObject* CreateObject(zyn::ScriptType* type) override;
 };
 
-/// The natives of "goapactionbase" by their native number (0-14).
-inline constexpr uint32_t kGoapActionBaseNatives = 15;
-using GoapActionNative = void (*)(void* self, uint32_t argumentCount, const uint32_t* arguments, void* result);
-GoapActionNative GoapActionBaseNative(uint32_t native);
+/// The natives of "goapactionbase" at their positions 0 to 14.
+std::span<const zyn::BuiltNative> GoapActionBaseNatives();

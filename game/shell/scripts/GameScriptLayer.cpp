@@ -19,6 +19,7 @@
 #include "engine/script/natives/game/GameGlobals.h"
 #include "engine/script/variables/PersistentVariableStore.h"
 #include "game/shell/scripts/GameGlobalsHost.h"
+#include "game/shell/scripts/ScriptShellRequestsHost.h"
 #include "game/shell/scripts/GameRunnableServices.h"
 #include "game/shell/scripts/GameScriptComponentServices.h"
 #include "game/shell/scripts/GameScriptSequenceWorld.h"
@@ -62,6 +63,7 @@ void InstallGameScriptLayer() {
   InstallGameRunnableServices();
   InstallGameScriptPauseState();
   InstallGameGlobalsHost();
+  InstallScriptShellRequestsHost();
   InstallGameScriptOwnerKinds();
   InstallGameScriptTriggerWorld();
   InstallGameScriptReferenceWorld();

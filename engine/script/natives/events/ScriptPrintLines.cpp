@@ -41,6 +41,8 @@ void AppendLogLine(const char* text, bool end) {
   if (end) LogLine() = SharedString();
 }
 
+const char* OpenLogLine() { return LogLine().CStr(); }
+
 void AppendScreenLine(const char* text, float seconds, bool end) {
   ScreenLine().Append(text != nullptr ? text : "");
   if (!end) return;

@@ -29,6 +29,8 @@ ServiceSlot<ScriptDebugText>& ScriptDebugTextSlot();
 void ShowDebugText(const char* line, int32_t frames);
 /// Appends to the log line; `end` empties it.
 void AppendLogLine(const char* text, bool end);
+/// The log line built so far, not yet ended ("" when empty).
+const char* OpenLogLine();
 /// Appends to the screen line; `end` shows it for `seconds` and empties it.
 void AppendScreenLine(const char* text, float seconds, bool end);
 /// Prints a text whose "\n" escapes end lines (cut at 511 characters); `end` also ends the

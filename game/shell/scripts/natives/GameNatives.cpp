@@ -132,6 +132,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtRigidbody", &RigidbodyNatives},
     {"NtEffect", &EffectNatives},
     {"NtLight", &LightNatives},
+    {"NsGoapActionBase", &GoapActionBaseNatives},
     {"NsGoapGoalBase", &GoapGoalNatives},
     {"NsNpcBase", &NpcObjectNatives},
     {"NsPortableBase", &PortableObjectNatives},

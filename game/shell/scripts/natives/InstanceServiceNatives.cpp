@@ -1,6 +1,6 @@
 // The instance base's natives that reach other subsystems' services: anchors made on the
 // instance, its markups by value, its unit, physical activity, vocals, effect intensity,
-// the ragdoll, draw masks, the fire state, the AI controller's script object and the
+// the camera component, the ragdoll, draw masks, the fire state, the AI controller's script object and the
 // interact and advertise profiles.
 
 #include <vector>
@@ -33,6 +33,7 @@
 #include "game/physics/ProxyComponentArray.h"
 #include "game/shell/scripts/natives/GameNativeArguments.h"
 #include "game/shell/scripts/natives/InstanceNatives.h"
+#include "game/shell/scripts/natives/NtCameraComponent.h"
 #include "game/ui/InstanceDrawMasks.h"
 
 namespace zyn {
@@ -226,6 +227,11 @@ void ServiceDenyAdvertise(void* self, uint32_t n, const uint32_t* a, void*) {
     GetInstanceInteractions().DenyAdvertise(*character, *instance, IntArgument(n, a, 1));
 }
 
+// The instance's camera component as a script value; none without an instance.
+void ServiceCameraComponent(void* self, uint32_t, const uint32_t*, void* result) {
+  if (result != nullptr) SetCameraComponentValue(static_cast<uint8_t*>(result), BoundInstance(self));
+}
+
 constexpr BuiltNative kServiceNatives[] = {
     {0, &ServicePlayVocal},
     {3, &ServiceInstanceAnchor},
@@ -238,6 +244,7 @@ constexpr BuiltNative kServiceNatives[] = {
     {23, &ServiceEffectIntensity},
     {40, &ServiceMoveToAnchorOffset},
     {43, &ServiceUnitReference},
+    {45, &ServiceCameraComponent},
     {46, &ServiceActivateRagdoll},
     {48, &ServiceEndRagdoll},
     {105, &ServiceDrawMaskBit},

@@ -97,8 +97,7 @@ void PopNative(void* self, uint32_t n, const uint32_t* a, void*) {
 
 void TakeCamera(void* self, uint32_t n, const uint32_t* a, void*) {
   Instance* instance = InstanceOfObjectWord(WordArgument(n, a, 0));
-  if (instance == nullptr || self == nullptr) return;
-  StoreHandle(static_cast<uint8_t*>(self), GetCameraComponentArray().FindOrCreate(instance->handle, true));
+  if (instance != nullptr && self != nullptr) SetCameraComponentValue(static_cast<uint8_t*>(self), instance);
 }
 
 void TakeByViewKey(void* self, uint32_t n, const uint32_t* a, void*) {
@@ -340,6 +339,10 @@ constexpr BuiltNative kCameraComponentDataNatives[] = {
 };
 
 }  // namespace
+
+void SetCameraComponentValue(uint8_t* value, const Instance* instance) {
+  StoreHandle(value, instance != nullptr ? GetCameraComponentArray().FindOrCreate(instance->handle, true) : nullptr);
+}
 
 CameraComponent* CameraComponentOfValue(const uint8_t* value) {
   const InstanceHandle handle = HandleOf(value);

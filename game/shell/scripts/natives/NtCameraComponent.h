@@ -20,7 +20,11 @@
 namespace zyn {
 
 class CameraComponent;
+class Instance;
 
+/// The value names the instance's camera component, made from the instance's camera data
+/// when it has none yet; it names none without an instance or a component.
+void SetCameraComponentValue(uint8_t* value, const Instance* instance);
 /// The component the value names now, or null (empty value, or the component is gone).
 CameraComponent* CameraComponentOfValue(const uint8_t* value);
 std::span<const BuiltNative> CameraComponentNatives();

@@ -12,6 +12,7 @@
 #include "engine/script/execution/ScriptAddress.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/BuiltNatives.h"
+#include "engine/script/natives/ScriptShellRequests.h"
 #include "engine/script/natives/events/ScriptPrintLines.h"
 
 namespace zyn::test {
@@ -159,6 +160,33 @@ TEST_F(CoreBaseNativesTest, PrefixesAndLengthsStayInsideTheirBuffers) {
   const uint32_t arguments[] = {word};
   CoreNative(33)(nullptr, 1, arguments, &length);
   EXPECT_EQ(length, 6);
+}
+
+
+class CountingShellRequests final : public ScriptShellRequests {
+ public:
+  void TakeScreenshot() override { ++screenshots; }
+  void ResetRawInput() override { ++resets; }
+  int screenshots = 0;
+  int resets = 0;
+};
+
+TEST_F(CoreBaseNativesTest, ScreenshotsAndRawInputResetsGoToTheShell) {
+  uint32_t result = 0x7E;
+  CoreNative(30)(nullptr, 0, nullptr, &result);  // the least shell: nothing happens
+  CoreNative(34)(nullptr, 0, nullptr, &result);
+  CountingShellRequests shell;
+  {
+    ScopedService<ScriptShellRequests> use(ScriptShellRequestsSlot(), shell);
+    CoreNative(30)(nullptr, 0, nullptr, &result);
+    CoreNative(30)(nullptr, 0, nullptr, &result);
+    CoreNative(34)(nullptr, 0, nullptr, nullptr);
+  }
+  EXPECT_EQ(shell.screenshots, 2) << "one request a call";
+  EXPECT_EQ(shell.resets, 1);
+  EXPECT_EQ(result, 0x7Eu) << "neither answers anything";
+  CoreNative(30)(nullptr, 0, nullptr, &result);
+  EXPECT_EQ(shell.screenshots, 2) << "the shell the test replaced is back";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/TableNativeType.h"
+#include "engine/script/natives/events/ScriptPrintLines.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -388,6 +389,63 @@ TEST_F(NativeTypeRegistryTest, ALocalStringIsASigned16BitIndexWithItsText) {
   FindBuiltNative(*row, 2)(values, 0, nullptr, &text);
   EXPECT_STREQ(reinterpret_cast<const char*>(ScriptAddress(text)), kInvalidStringIdText);
   ScriptFree(ScriptAddress(text));
+  ScriptFree(values);
+}
+
+
+TEST_F(NativeTypeRegistryTest, AmmunitionAndEventTypesAreTheirInitialWordsAndAnswerForThem) {
+  NativeScriptType* ammo = Find(kGameScriptPackage, "ammotype");
+  NativeScriptType* event = Find(kGameScriptPackage, "eventtype");
+  ASSERT_TRUE(ammo != nullptr && event != nullptr);
+  const NativeTypeRow* ammoRow = nullptr;
+  const NativeTypeRow* eventRow = nullptr;
+  for (const NativeTypeRow& row : NativeTypeRows()) {
+    if (strcmp(row.className, "NtAmmoType") == 0) ammoRow = &row;
+    if (strcmp(row.className, "NtEventType") == 0) eventRow = &row;
+  }
+  ASSERT_TRUE(ammoRow != nullptr && eventRow != nullptr);
+  auto* values = static_cast<uint32_t*>(ScriptAlloc(12 * sizeof(uint32_t)));
+  values[0] = values[1] = values[2] = 0xCDCDCDCDu;
+  const uint32_t arrow = 3;
+  const uint32_t started = 17;
+  ammo->Construct(reinterpret_cast<uint8_t*>(values), &arrow);
+  ammo->Construct(reinterpret_cast<uint8_t*>(values + 1), nullptr);
+  event->Construct(reinterpret_cast<uint8_t*>(values + 2), &started);
+  EXPECT_EQ(values[0], 3u) << "from the initialiser's first word";
+  EXPECT_EQ(values[1], 0u) << "without one";
+  EXPECT_EQ(values[2], 17u);
+  ammo->Assign(reinterpret_cast<uint8_t*>(values + 1), reinterpret_cast<const uint8_t*>(values));
+  EXPECT_EQ(values[1], 3u);
+
+  // Equality of the two words; the ammunition type against an integer.
+  const uint32_t same = Ptr32<uint32_t>(values + 1).Word();
+  const uint32_t other = Ptr32<uint32_t>(values + 2).Word();
+  uint8_t answer = 7;
+  FindBuiltNative(*ammoRow, 0)(values, 1, &same, &answer);
+  EXPECT_EQ(answer, 1);
+  FindBuiltNative(*eventRow, 0)(values, 1, &other, &answer);
+  EXPECT_EQ(answer, 0);
+  answer = 7;
+  FindBuiltNative(*eventRow, 0)(values, 0, nullptr, &answer);
+  EXPECT_EQ(answer, 7) << "no argument leaves the result";
+  const uint32_t integers[] = {3, 4, 0xFFFFFFFFu};
+  const uint8_t expected[] = {1, 0, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    FindBuiltNative(*ammoRow, 1)(values, 1, &integers[i], &answer);
+    EXPECT_EQ(answer, expected[i]) << integers[i];
+  }
+
+  // The event type prints its name after "dtp::" on the log line (its number while the
+  // enumeration names none); a true bool ends the line.
+  ClearPrintLines();
+  const uint32_t open = 0;
+  const uint32_t end = 1;
+  FindBuiltNative(*eventRow, 1)(values + 2, 1, &open, nullptr);
+  EXPECT_STREQ(OpenLogLine(), "dtp::17");
+  FindBuiltNative(*eventRow, 1)(values + 2, 1, &end, nullptr);
+  EXPECT_STREQ(OpenLogLine(), "");
+  FindBuiltNative(*eventRow, 1)(nullptr, 1, &open, nullptr);
+  EXPECT_STREQ(OpenLogLine(), "") << "no value prints nothing";
   ScriptFree(values);
 }
 

@@ -15,6 +15,7 @@
 #include "game/npc/goap/GoapKindRegistry.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "tests/game/npc/goap/GoapActionBaseNativeAt.h"
 #include "tests/game/npc/goap/GoapSampleDomain.h"
 
 namespace {
@@ -190,13 +191,13 @@ TEST_F(GoapPlanRunTest, TheActionBaseNativesGiveTheDefaultBodiesAndBlockTheBound
   const uint32_t half = 0x3F000000;  // 0.5
   for (const Case& c : {Case{4, 0, 1}, Case{5, 0, 2}, Case{6, half, 2}, Case{7, 3, 0}, Case{8, half, 0}, Case{10, half, half}}) {
     uint32_t result = 0xDEAD;
-    GoapActionBaseNative(c.native)(nullptr, 1, &c.argument, &result);
+    GoapActionBaseNativeAt(c.native)(nullptr, 1, &c.argument, &result);
     EXPECT_EQ(c.native == 4 ? (result & 0xFF) : result, c.expected) << "native " << c.native;
   }
   uint32_t untouched = 0xDEAD;
-  GoapActionBaseNative(9)(nullptr, 0, nullptr, &untouched);
+  GoapActionBaseNativeAt(9)(nullptr, 0, nullptr, &untouched);
   EXPECT_EQ(untouched, 0xDEADu);
-  EXPECT_EQ(GoapActionBaseNative(kGoapActionBaseNatives), nullptr);
+  EXPECT_EQ(GoapActionBaseNatives().size(), 15u) << "natives 0 to 14 and no more";
 
   // Native 11 on an object bound to a running action remembers the action's failure with
   // its parameters: the search leaves the action out for that long.
@@ -210,7 +211,7 @@ TEST_F(GoapPlanRunTest, TheActionBaseNativesGiveTheDefaultBodiesAndBlockTheBound
   EXPECT_GT(agent->RecallRemaining(NpcNow(), current->ActionType(), *current->GetParams(), true), 0u);
   BlockGoapAction(nullptr, 2.0f);  // no bound action: nothing
   const uint32_t seconds = 0x40000000;
-  GoapActionBaseNative(11)(nullptr, 1, &seconds, nullptr);
+  GoapActionBaseNativeAt(11)(nullptr, 1, &seconds, nullptr);
   EXPECT_EQ(agent->FactCount(), 1);
 }
 

@@ -22,6 +22,7 @@
 #include "game/npc/goap/GoapScriptLists.h"
 #include "game/npc/goap/GoapScriptMethods.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "tests/game/npc/goap/GoapActionBaseNativeAt.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 #include "tools/packer/PackToolConverters.h"
 #include "tools/packer/objects/ObjectSources.h"
@@ -177,11 +178,13 @@ class GoapActionBaseTypeTest : public ::test::ScriptTypeTest {
  protected:
   GoapActionBaseTypeTest() {
     zyn::InstallNativeDescriptor("NsGoapActionBase", &zyn::NewHeapDescriptor<NsGoapActionBase_ScriptType>);
+    zyn::InstallBuiltNatives("NsGoapActionBase", GoapActionBaseNatives());
     zyn::RegisterNativeScriptTypes();
   }
   ~GoapActionBaseTypeTest() override {
     UnbindGoapActionMethods();
     zyn::UnregisterNativeScriptTypes();
+    zyn::InstallBuiltNatives("NsGoapActionBase", {});
     zyn::InstallNativeDescriptor("NsGoapActionBase", nullptr);
   }
 };
@@ -213,16 +216,16 @@ TEST_F(GoapActionBaseTypeTest, TheBaseTypeBindsTheForwardedMethodsAndItsObjectsK
     // Native 14 answers the script object of the controller whose agent runs the plan, or
     // the one a planner check names; none without a controller.
     uint32_t word = 0xDEAD;
-    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    GoapActionBaseNativeAt(14)(object, 0, nullptr, &word);
     EXPECT_EQ(word, 0u) << "the agent has no controller";
     AiControllerComponent owner;
     owner.scriptObject.Assign(object);
     agent->SetOwner(&owner);
-    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    GoapActionBaseNativeAt(14)(object, 0, nullptr, &word);
     EXPECT_EQ(word, zyn::Ptr32<zyn::ScriptObject>(object).Word());
     object->BindAiContext(&owner);
     word = 0xDEAD;
-    GoapActionBaseNative(14)(object, 0, nullptr, &word);
+    GoapActionBaseNativeAt(14)(object, 0, nullptr, &word);
     EXPECT_EQ(word, zyn::Ptr32<zyn::ScriptObject>(object).Word());
     object->BindAction(&running);
     agent->SetOwner(nullptr);

@@ -11,6 +11,7 @@
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/GoapScriptMethods.h"
 #include "game/npc/goap/NsGoapActionBase.h"
+#include "tests/game/npc/goap/GoapActionBaseNativeAt.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
 
@@ -70,21 +71,21 @@ TEST_F(GoapSilentActionTest, OverridesThatReturnNothingLeaveTheEngineItsPresets)
 
 TEST_F(GoapSilentActionTest, TheBaseClassDefaultsAnswerTwoTwoNoughtNought) {
   int32_t status = -1;
-  GoapActionBaseNative(5)(nullptr, 0, nullptr, &status);
+  GoapActionBaseNativeAt(5)(nullptr, 0, nullptr, &status);
   EXPECT_EQ(status, 2);
   const float dt = 0.5f;
   uint32_t word = 0;
   std::memcpy(&word, &dt, sizeof word);
   status = -1;
-  GoapActionBaseNative(6)(nullptr, 1, &word, &status);
+  GoapActionBaseNativeAt(6)(nullptr, 1, &word, &status);
   EXPECT_EQ(status, 2);
   const uint32_t code = 4;
   status = -1;
-  GoapActionBaseNative(7)(nullptr, 1, &code, &status);
+  GoapActionBaseNativeAt(7)(nullptr, 1, &code, &status);
   EXPECT_EQ(status, 0);
   const uint32_t motion[] = {word, 1};
   status = -1;
-  GoapActionBaseNative(8)(nullptr, 2, motion, &status);
+  GoapActionBaseNativeAt(8)(nullptr, 2, motion, &status);
   EXPECT_EQ(status, 0);
 }
 

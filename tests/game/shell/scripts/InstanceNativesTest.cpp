@@ -165,7 +165,7 @@ class InstanceNativesTest : public ScriptTypeTest {
   std::vector<void*> blocks_;
 };
 
-TEST(InstanceNativeListTest, EveryNativePositionIsBuiltOnceButTheCameraComponents) {
+TEST(InstanceNativeListTest, EveryNativePositionIsBuiltOnce) {
   std::vector<int> built(130, 0);
   for (const BuiltNative& native : zyn::InstanceNatives()) {
     ASSERT_LT(native.position, built.size());
@@ -173,7 +173,7 @@ TEST(InstanceNativeListTest, EveryNativePositionIsBuiltOnceButTheCameraComponent
   }
   for (uint32_t position = 0; position < built.size(); ++position) {
     const bool native = position <= 64 || (position >= 102 && position <= 116) || position >= 121;
-    const int expected = native && position != 45 ? 1 : 0;  // 45 waits for the camera-component value
+    const int expected = native ? 1 : 0;
     EXPECT_EQ(built[position], expected) << position;
   }
 }

@@ -24,6 +24,7 @@
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
 #include "engine/script/natives/instances/NsInstance.h"
 #include "engine/script/values/ScriptObject.h"
+#include "game/shell/scripts/natives/InstanceNatives.h"
 #include "game/shell/scripts/natives/NtCameraComponent.h"
 #include "tests/engine/camera/CameraFixture.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
@@ -449,5 +450,34 @@ TEST_F(NtCameraComponentTest, CameraDataValueHoldsItsId) {
   EXPECT_EQ(id, 0xABCD);
 }
 
+// An instance's script object hands out its camera component as a value (instance native
+// 45): the component its camera data made, none for an instance without camera data or for
+// an object bound to no instance, whatever the value held before.
+TEST_F(NtCameraComponentTest, AnInstanceHandsOutItsCameraComponent) {
+  const auto cameraOf = [](zyn::ScriptObject* object, uint8_t* value) {
+    for (const zyn::BuiltNative& native : zyn::InstanceNatives())
+      if (native.position == 45) native.thunk(object, 0, nullptr, value);
+  };
+  zyn::Instance& owner = Camera(121);
+  uint8_t* value = Empty();
+  cameraOf(ObjectOf(owner), value);
+  EXPECT_EQ(zyn::CameraComponentOfValue(value), ComponentOf(owner));
+  ASSERT_NE(ComponentOf(owner), nullptr);
+  EXPECT_EQ(Call(1, value), ObjectWord(ObjectOf(owner))) << "the value's natives reach that component";
+
+  zyn::Instance& plain = world_.Add(122);
+  zyn::ScriptObject* plainObject = ObjectOf(plain);
+  cameraOf(plainObject, value);
+  EXPECT_FALSE(CallBool(3, value)) << "no camera data: no component";
+  EXPECT_EQ(ComponentOf(plain), nullptr);
+
+  cameraOf(ObjectOf(owner), value);
+  dynamic_cast<zyn::NsInstance*>(plainObject)->BindInstance(nullptr);
+  cameraOf(plainObject, value);
+  EXPECT_FALSE(CallBool(3, value)) << "an unbound object: none";
+  cameraOf(ObjectOf(owner), nullptr);  // no result: nothing written
+}
+
 }  // namespace
+
 }  // namespace test
