@@ -20,6 +20,7 @@
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "engine/script/natives/instances/HealthValues.h"
 #include "engine/script/natives/instances/InputValues.h"
+#include "engine/script/natives/online/LeaderboardNatives.h"
 #include "engine/script/natives/online/OnlineNatives.h"
 #include "engine/script/natives/online/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
@@ -212,6 +213,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtHealth", &NewDescriptor<HealthNativeType>},
     {"NtInput", &NewDescriptor<InputNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
+    {"NtLeaderboards", &NewDescriptor<LeaderboardsNativeType>},
     {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
     {"NtOLFriend", &NewDescriptor<FriendNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},
