@@ -1,9 +1,10 @@
 // Leaderboard reads from scripts: a value's read goes to the ranking services with its board,
 // kind and range (refused while the online layer exists and nobody is signed in); the
-// finished result is kept in place of the last, its rows counted, appended as entry values
-// that read the rank, the score's low 32 bits and the name, and its users' pages opened by
-// index. Before a read, after a replacement, for an index outside the rows, for an array of
-// another type and for a destroyed value nothing is read, appended, opened or delivered.
+// finished result is kept in place of the last, its rows counted to the owning game object,
+// appended as entry values that read the rank, the score's low 32 bits and the name, and its
+// users' pages opened by index. Before a read, after a replacement, for an index outside the
+// rows, for an array of another type and for a destroyed value nothing is read, appended,
+// opened or delivered.
 #include "engine/script/natives/online/LeaderboardNatives.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "engine/script/gc/GCObjectRef.h"
 #include "engine/script/gc/ScriptHeap.h"
 #include "engine/script/natives/RegisterNativeScriptTypes.h"
+#include "engine/script/natives/events/GameEvents.h"
 #include "engine/script/natives/game/NsGameBase.h"
 #include "engine/script/natives/online/OnlineLayer.h"
 #include "engine/script/natives/online/ScriptRankingServices.h"
@@ -37,16 +39,30 @@ constexpr uint32_t kOwnerTypeId = 7972;
 constexpr int32_t kTaskId = 7;
 constexpr int64_t kScoreAboveLowWord = (int64_t{1} << 32) + 5;
 
-constexpr const char* kTypes = R"(
+constexpr uint32_t kHeardOffset = 4;
+constexpr int32_t kNothingHeard = -100;
+
+// The entry type, and a game base whose leaderboard-result event keeps the number it hears.
+std::string Types() {
+  std::string text = R"(
 type leaderboardentry 7971
   package game "code/game/script/game/game"
   nativevalue
 end
-type leaderboardowner 7972
-  package gpk "test/leaderboards"
-  membersize 4
+type corebase 7973
+  package core "code/game/script/core/core"
 end
+type gamebase 7972
+  package game "code/game/script/game/game"
+  base 7973
+  membersize 8
+  member int heard 4
+  handler OnLeaderboardResult
 )";
+  for (uint32_t k = 0; k < kLeaderboardResultEvent; ++k) text += "  method N" + std::to_string(k) + "\n  endmethod\n";
+  return text + "  method OnLeaderboardResult handler 0 locals 8\n    arg int rows 4\n    member.addr " +
+         std::to_string(kHeardOffset) + "\n    local.w 4\n    store.w\n    ret\n  endmethod\nend\n";
+}
 
 // Starts every read as task kTaskId and keeps its listener until the test delivers.
 class RecordingRanking final : public ScriptRankingServices {
@@ -99,7 +115,7 @@ std::vector<ScriptLeaderboardRow> TwoRows() {
 
 class LeaderboardNativesTest : public ::test::ScriptTypeTest {
  protected:
-  LeaderboardNativesTest() : types_((RegisterNativeScriptTypes(), Assemble(kTypes))) {
+  LeaderboardNativesTest() : types_((RegisterNativeScriptTypes(), Assemble(Types()))) {
     value_ = static_cast<uint8_t*>(ScriptAlloc(sizeof(LeaderboardsValue)));
     descriptor_.Construct(value_, nullptr);
   }
@@ -142,9 +158,17 @@ class LeaderboardNativesTest : public ::test::ScriptTypeTest {
     ScriptFree(ScriptAddress(result));
     return text;
   }
+  /// A game object that has heard nothing yet.
   ScriptObject* GameObject() {
-    held_.emplace_back(new NsGameBase(types_.Find(kOwnerTypeId)));
-    return static_cast<ScriptObject*>(held_.back().Get());
+    held_.emplace_back(types_.Find(kOwnerTypeId)->CreateObject());
+    auto* object = static_cast<ScriptObject*>(held_.back().Get());
+    if (object->Members() != nullptr) std::memcpy(object->Members() + kHeardOffset, &kNothingHeard, sizeof kNothingHeard);
+    return object;
+  }
+  static int32_t Heard(ScriptObject* object) {
+    int32_t heard = 0;
+    std::memcpy(&heard, object->Members() + kHeardOffset, sizeof heard);
+    return heard;
   }
 
   RecordingRanking ranking_;
@@ -245,15 +269,20 @@ TEST_F(LeaderboardNativesTest, ADestroyedValueHearsNoMoreAndACopyTakesNoResult) 
   EXPECT_EQ(Int(2), 2) << "the other value keeps its own result";
 }
 
-TEST_F(LeaderboardNativesTest, OnlyAGameObjectBecomesTheOwner) {
+TEST_F(LeaderboardNativesTest, TheOwningGameObjectHearsEachResultsRows) {
   descriptor_.Attach(value_, nullptr, nullptr);
-  EXPECT_EQ(ReadLeaderboardsValue(value_).owner, 0u);
+  EXPECT_EQ(ReadLeaderboardsValue(value_).owner, 0u) << "no owner";
   ScriptObject* owner = GameObject();
+  ASSERT_NE(dynamic_cast<NsGameBase*>(owner), nullptr);
+  ASSERT_NE(owner->Members(), nullptr);
   descriptor_.Attach(value_, owner, nullptr);
   EXPECT_EQ(ReadLeaderboardsValue(value_).owner, Ptr32<ScriptObject>(owner).Word());
   Read(3, ScriptLeaderboardQuery::kFriends, 0, 0);
-  ranking_.Deliver(true, TwoRows());  // the owner's event runs nothing: no handler is recorded here
-  EXPECT_EQ(Int(2), 2);
+  ranking_.Deliver(true, TwoRows());
+  EXPECT_EQ(Heard(owner), 2);
+  ranking_.listener->OnLeaderboardResult(nullptr);
+  EXPECT_EQ(Heard(owner), -1) << "a read that ended without a result";
+  EXPECT_EQ(Int(2), -1);
 }
 
 }  // namespace
