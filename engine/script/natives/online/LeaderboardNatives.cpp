@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -49,14 +50,20 @@ void Close(ScriptLeaderboardResult* result) {
   delete result;
 }
 
-/// The row an entry value names while a kept result holds it; null otherwise.
+/// The row an entry value names while a kept result holds it; null otherwise. The word is
+/// compared as an address first: one left from a closed result may point anywhere, even into
+/// the middle of a row of a newer result.
 const ScriptLeaderboardRow* RowOf(const void* entry) {
   if (entry == nullptr) return nullptr;
-  const auto* row = Ptr32<const ScriptLeaderboardRow>::FromWord(LoadWord(static_cast<const uint8_t*>(entry))).Get();
-  if (row == nullptr) return nullptr;
+  // A Ptr32 word is the address itself.
+  const uintptr_t address = LoadWord(static_cast<const uint8_t*>(entry));
+  if (address == 0) return nullptr;
   for (const ScriptLeaderboardResult* result : KeptResults()) {
     const std::vector<ScriptLeaderboardRow>& rows = result->rows;
-    if (!rows.empty() && row >= rows.data() && row < rows.data() + rows.size()) return row;
+    const auto first = reinterpret_cast<uintptr_t>(rows.data());
+    const uintptr_t offset = address - first;
+    if (address >= first && offset < rows.size() * sizeof(ScriptLeaderboardRow) && offset % sizeof(ScriptLeaderboardRow) == 0)
+      return &rows[offset / sizeof(ScriptLeaderboardRow)];
   }
   return nullptr;
 }

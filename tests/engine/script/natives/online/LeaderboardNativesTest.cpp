@@ -27,6 +27,7 @@
 #include "engine/script/natives/online/ScriptRankingServices.h"
 #include "engine/script/values/ScriptContainers.h"
 #include "engine/script/values/ScriptObject.h"
+#include "engine/script/values/ScriptValue.h"
 #include "tests/engine/script/NativeRows.h"
 #include "tests/engine/script/types/LoadedScriptTypes.h"
 #include "tests/engine/script/types/ScriptTypeFixture.h"
@@ -227,6 +228,13 @@ TEST_F(LeaderboardNativesTest, ANewResultReplacesTheLastAndItsEntriesReadAsNoRow
   EXPECT_EQ(EntryText(entries->At(1), 2), "");
   uint32_t nullEntry = 0;
   EXPECT_EQ(EntryText(reinterpret_cast<uint8_t*>(&nullEntry), 1), "") << "an entry no read filled";
+
+  ranking_.Deliver(true, TwoRows());
+  ScriptDynArrayImpl* kept = Array(true);
+  ASSERT_EQ(Append(kept), 2);
+  uint32_t midRow = LoadWord(kept->At(0)) + 4;
+  EXPECT_EQ(EntryText(reinterpret_cast<uint8_t*>(&midRow), 2), "") << "a word inside a kept row, not at its start";
+  EXPECT_EQ(EntryText(kept->At(1), 2), "Bo");
 }
 
 TEST_F(LeaderboardNativesTest, EntriesGoOnlyIntoAnArrayOfEntries) {
