@@ -12,6 +12,7 @@
 #include "engine/script/natives/events/EventListenerValues.h"
 #include "engine/script/natives/instances/HealthValues.h"
 #include "engine/script/natives/instances/InputValues.h"
+#include "engine/script/natives/online/LeaderboardNatives.h"
 #include "engine/script/natives/online/OnlineNatives.h"
 #include "engine/script/natives/ReferenceValues.h"
 #include "engine/script/natives/world/ScenarioUnitNatives.h"
@@ -70,6 +71,8 @@ constexpr BuiltType kBuiltTypes[] = {
     {"NsOLBase", &OnlineBaseNatives},
     {"NtOLFriend", &OnlineFriendNatives},
     {"NtOLMsg", &OnlineMessageNatives},
+    {"NtLeaderboards", &LeaderboardsNatives},
+    {"NtLeaderboardEntry", &LeaderboardEntryNatives},
     {"NsScenario", &ScenarioNatives},
     {"NsUnit", &UnitNatives},
     {"NsTriggerPlaneBase", &TriggerPlaneNatives},

@@ -21,6 +21,7 @@
 #include "engine/script/natives/events/PortValues.h"
 #include "engine/script/natives/instances/HealthValues.h"
 #include "engine/script/natives/instances/InputValues.h"
+#include "engine/script/natives/online/LeaderboardNatives.h"
 #include "engine/script/natives/online/OnlineNatives.h"
 #include "engine/script/natives/online/OnlineObjects.h"
 #include "engine/script/natives/ReferenceValues.h"
@@ -214,6 +215,7 @@ constexpr ValueOperations kValueOperations[] = {
     {"NtHealth", &NewDescriptor<HealthNativeType>},
     {"NtInput", &NewDescriptor<InputNativeType>},
     {"NtInstanceRef", &NewDescriptor<InstanceRefNativeType>},
+    {"NtLeaderboards", &NewDescriptor<LeaderboardsNativeType>},
     {"NsOLBase", &NewDescriptor<OnlineBaseNativeType>},
     {"NtOLFriend", &NewDescriptor<FriendNativeType>},
     {"NtPosition", &NewDescriptor<PositionNativeType>},

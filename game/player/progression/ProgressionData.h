@@ -30,7 +30,7 @@ struct ProgressionLevel {
   uint16_t unlockItem;       ///< unlocked-content index; kNone: none
   uint16_t reserved;
   uint32_t achievementId;  ///< ProgressionData::kNoAchievement: no store achievement, no bit
-  uint8_t head[4];
+  int32_t rewardId;  ///< the reward the award names; -1: none
   int32_t kind;  ///< kEmptyKind marks an empty entry
   int32_t values[3];
   uint8_t middle[20];
@@ -38,7 +38,7 @@ struct ProgressionLevel {
   uint8_t tail[20];
 };
 static_assert(offsetof(ProgressionLevel, descriptionText) == 2 && offsetof(ProgressionLevel, unlockItem) == 4);
-static_assert(offsetof(ProgressionLevel, achievementId) == 8);
+static_assert(offsetof(ProgressionLevel, achievementId) == 8 && offsetof(ProgressionLevel, rewardId) == 12);
 static_assert(offsetof(ProgressionLevel, kind) == 16);
 static_assert(offsetof(ProgressionLevel, values) == 20);
 static_assert(offsetof(ProgressionLevel, awardKey) == 52);

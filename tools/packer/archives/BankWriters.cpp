@@ -383,6 +383,7 @@ bool WriteProgressionRecord(const ProgressionSource& source, ObjectContents* obj
       out.Put<uint16_t>(at + offsetof(zyn::ProgressionLevel, descriptionText), levels[i].descriptionText);
       out.Put<uint16_t>(at + offsetof(zyn::ProgressionLevel, unlockItem), levels[i].unlockItem);
       out.Put<uint32_t>(at + offsetof(zyn::ProgressionLevel, achievementId), levels[i].achievementId);
+      out.Put<int32_t>(at + offsetof(zyn::ProgressionLevel, rewardId), levels[i].rewardId);
       WriteAwardRecord(out, at + kAwardRecordOffset, levels[i]);
     }
   }

@@ -178,6 +178,7 @@ struct ProgressionLevelSource {
   uint16_t descriptionText = 0;
   uint16_t unlockItem = 0xFFFF;  // 0xFFFF: none
   uint32_t achievementId = 131;  // 131: no store achievement and no achievement bit
+  int32_t rewardId = -1;         // -1: the award names no reward
 };
 
 /// An achievement: the bit its id sets in its award list's achievement word, and the text a

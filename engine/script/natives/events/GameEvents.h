@@ -20,6 +20,8 @@ inline constexpr uint32_t kSoundEndedEvent = 44;
 inline constexpr uint32_t kSoundPlayingEvent = 45;
 inline constexpr uint32_t kPadshockEndedEvent = 46;
 inline constexpr uint32_t kRangeSensorEvent = 47;
+/// A leaderboard read finished: (the number of its rows, -1 without a result).
+inline constexpr uint32_t kLeaderboardResultEvent = 65;
 inline constexpr uint32_t kPlayerSensorEvent = 91;
 inline constexpr uint32_t kSightSensorEvent = 92;
 inline constexpr uint32_t kNpcSensorEvent = 93;

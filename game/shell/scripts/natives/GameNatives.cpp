@@ -54,10 +54,12 @@
 #include "game/shell/scripts/objects/PortableObjectNatives.h"
 #include "game/shell/scripts/objects/WaterVolumeNatives.h"
 #include "game/shell/scripts/objects/RigidbodyNatives.h"
+#include "game/shell/scripts/values/AchievementNatives.h"
 #include "game/shell/scripts/values/CampsiteNatives.h"
 #include "game/shell/scripts/values/GameTeamNatives.h"
 #include "game/shell/scripts/values/GameValueNatives.h"
 #include "game/shell/scripts/values/MissionObjectiveManagerNatives.h"
+#include "game/shell/scripts/values/MissionObjectiveNatives.h"
 #include "game/shell/scripts/values/RewardNatives.h"
 #include "game/shell/scripts/values/UnlockableNatives.h"
 
@@ -146,6 +148,7 @@ constexpr NativeList kNativeLists[] = {
     {"NtCampsite", &CampsiteNatives},
     {"NtRegionID", &RegionIdNatives},
     {"NtMissionObjectiveManager", &MissionObjectiveManagerNatives},
+    {"NtMissionObjective", &MissionObjectiveNatives},
     // Multiplayer: game teams.
     {"NtGameTeam", &GameTeamNatives},
     {"NtNetSessionManager", &SessionManagerNatives},
@@ -157,8 +160,9 @@ constexpr NativeList kNativeLists[] = {
     {"NtSpawnPoint", &SpawnPointNatives},
     {"NtWaypointSet", &WaypointSetNatives},
     {"NtPlannerObstacle", &PlannerObstacleNatives},
-    // Rewards and the unlockable bonus items.
+    // Achievements, rewards and the unlockable bonus items.
     {"NtReward", &RewardNatives},
+    {"NtAchievement", &AchievementNatives},
     {"NtRewardSystem", &RewardSystemNatives},
     {"NtUnlockableCinematic", &UnlockableCinematicNatives},
     {"NtUnlockableCostume", &UnlockableCostumeNatives},
@@ -220,6 +224,7 @@ constexpr Descriptor kDescriptors[] = {
     {"NtWaypointSet", &NewHeapDescriptor<WaypointSetNativeType>},
     {"NtPlannerObstacle", &NewHeapDescriptor<PlannerObstacleNativeType>},
     {"NtReward", &NewHeapDescriptor<RewardNativeType>},
+    {"NtAchievement", &NewHeapDescriptor<AchievementNativeType>},
 };
 
 }  // namespace

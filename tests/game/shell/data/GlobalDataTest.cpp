@@ -781,7 +781,7 @@ TEST_F(GlobalDataTest, ProgressionRecordsAreIndexedById) {
 TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
   const std::string text =
       "id 8\nrecord progression\nlevel 0 131 0 0 0\nlevel 0 1 1 0 0 The_Professional\naward-notice 0 306 307 4 89\n"
-      "level 1 2 10 0 0 Shopaholic\naward-notice 1 310 311 none none\nachievement 89 2 Seasoned\nachievement 57 1\n"
+      "level 1 2 10 0 0 Shopaholic\naward-notice 1 310 311 none none 6\nachievement 89 2 Seasoned\nachievement 57 1\n"
       "trait 200 1 3 0 -1 Aim_Steady\ntrait 201 1 3 1 0 Aim_Focus no-record\ntrait 213 9 5 0 -1 Outfit\n"
       "upgrade 0 220 1 0\nupgrade 14 224\nrecords56 1\nvalue special-trait-1 131\nvalue special-trait-2 89\n"
       "value trait-value-50 86\nvalue setting-48 64\nvalue default-outfit 2\nvalue mp-data 12\nentry 100 1 0\n";
@@ -805,6 +805,9 @@ TEST_F(GlobalDataTest, AProgressionSourceLoadsAsItReads) {
   EXPECT_EQ(data.GetLevelEntry(0, 0)->unlockItem, ProgressionData::kNone);
   EXPECT_EQ(data.GetLevelEntry(0, 1)->unlockItem, ProgressionData::kNone) << "none";
   EXPECT_EQ(data.GetLevelEntry(0, 1)->achievementId, ProgressionData::kNoAchievement) << "none";
+  EXPECT_EQ(professional.rewardId, -1) << "a notice without a reward id";
+  EXPECT_EQ(data.GetLevelEntry(0, 0)->rewardId, -1) << "no notice line";
+  EXPECT_EQ(data.GetLevelEntry(0, 1)->rewardId, 6);
   ASSERT_NE(data.FindAchievement(89), nullptr);
   EXPECT_EQ(data.FindAchievement(89)->bitIndex, 2u);
   EXPECT_STREQ(data.FindAchievement(89)->text.Get(), "Seasoned");
@@ -847,6 +850,8 @@ TEST(ProgressionSourceTest, MalformedLinesAreRefusedWithTheirReason) {
       {"level 0 1 0 0 0 A\naward-notice 1 1 2 none none", "award-notice before any level of its table"},
       {"level 0 1 0 0 0 A\naward-notice 0 1 2 65535 none", "expected award-notice TABLE NAME-ID"},
       {"level 0 1 0 0 0 A\naward-notice 0 1 2 none", "expected award-notice TABLE NAME-ID"},
+      {"level 0 1 0 0 0 A\naward-notice 0 1 2 none none -2", "expected award-notice TABLE NAME-ID"},
+      {"level 0 1 0 0 0 A\naward-notice 0 1 2 none none 3 4", "expected award-notice TABLE NAME-ID"},
       {"achievement 56 64", "expected achievement ID BIT [TEXT], BIT 0 to 63"},
       {"achievement 56 1 two words", "expected achievement ID BIT [TEXT], the text one word"},
       {"achievement 56 1\nachievement 56 2", "a second achievement of the same id"},

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
+#include <string>
 
 #include "game/player/progression/ProgressionData.h"
 #include "tools/packer/script/SourceLines.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr long long kMaxUpgradeTraits = 255;  // the list length is a byte
 constexpr long long kInt32Min = INT32_MIN;
 constexpr long long kInt32Max = INT32_MAX;
+/// The reward id of an award that names none.
+constexpr int32_t kNoReward = -1;
 
 bool LevelLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
   uint32_t table = 0;
@@ -41,14 +45,18 @@ bool ReadOrNone(std::istringstream& in, T* value, long long low, long long high,
 }
 
 bool NoticeLine(std::istringstream& in, ProgressionSource* source, std::string* problem) {
-  constexpr const char* kExpected = "expected award-notice TABLE NAME-ID DESCRIPTION-ID UNLOCK-ITEM|none ACHIEVEMENT-ID|none";
+  constexpr const char* kExpected =
+      "expected award-notice TABLE NAME-ID DESCRIPTION-ID UNLOCK-ITEM|none ACHIEVEMENT-ID|none [REWARD-ID|none]";
   uint32_t table = 0;
   if (!Read(in, &table, 0, 1)) return Fail(problem, kExpected);
   if (source->levels[table].empty()) return Fail(problem, "award-notice before any level of its table");
   ProgressionLevelSource& level = source->levels[table].back();
   if (!Read(in, &level.nameText, 0, 0xFFFF) || !Read(in, &level.descriptionText, 0, 0xFFFF) ||
       !ReadOrNone<uint16_t>(in, &level.unlockItem, 0, 0xFFFE, zyn::ProgressionData::kNone) ||
-      !ReadOrNone<uint32_t>(in, &level.achievementId, 0, 0xFFFFFFFF, zyn::ProgressionData::kNoAchievement) || !AtEnd(in))
+      !ReadOrNone<uint32_t>(in, &level.achievementId, 0, 0xFFFFFFFF, zyn::ProgressionData::kNoAchievement))
+    return Fail(problem, kExpected);
+  const bool namesReward = (in >> std::ws).peek() != std::char_traits<char>::eof();
+  if ((namesReward && !ReadOrNone<int32_t>(in, &level.rewardId, 0, kInt32Max, kNoReward)) || !AtEnd(in))
     return Fail(problem, kExpected);
   return true;
 }

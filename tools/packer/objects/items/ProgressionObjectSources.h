@@ -3,9 +3,10 @@
 // ObjectSources.h):
 //   level TABLE KIND V1 V2 V3 [AWARD]    an award level of table 0 or 1 (kind 131: empty); its
 //                                        key is made from the award name
-//   award-notice TABLE NAME-ID DESCRIPTION-ID UNLOCK-ITEM|none ACHIEVEMENT-ID|none
+//   award-notice TABLE NAME-ID DESCRIPTION-ID UNLOCK-ITEM|none ACHIEVEMENT-ID|none [REWARD-ID|none]
 //                                        what the last level of the table shows and unlocks
-//                                        when earned (none: no item, achievement id 131)
+//                                        when earned (none: no item, achievement id 131, and
+//                                        without a reward id or with none, reward -1)
 //   achievement ID BIT [TEXT]            the achievement word's bit (0 to 63) an achievement id
 //                                        sets, and the one-word text a social post carries
 //   trait NAME-ID CATEGORY TYPE TIER PREREQUISITE NAME [no-record]    the next trait (index 0
