@@ -215,7 +215,11 @@ struct RunCounts {
 template <typename Add, typename Read, typename Seen>
 RunCounts Run(uint32_t models, Add add, Read read, Seen seen) {
   const std::vector<Sample>& deliveries = Deliveries(models);
-  RunCounts counts;
+  // Locals, not the returned record: both sides keep them in registers whatever the
+  // paths call.
+  uint64_t samples = 0;
+  uint64_t reads = 0;
+  float checksum = 0.0f;
   std::vector<uint8_t> received(models, 0);
   size_t next = 0;
   for (uint64_t now = kStartMs; now <= kStartMs + kRunMs; now += kFrameMs) {
@@ -223,7 +227,7 @@ RunCounts Run(uint32_t models, Add add, Read read, Seen seen) {
       const Sample& sample = deliveries[next];
       add(sample.model, sample, now);
       received[sample.model] = 1;
-      ++counts.samples;
+      ++samples;
     }
     for (uint32_t m = 0; m < models; ++m) {
       if (received[m] == 0) continue;
@@ -231,12 +235,12 @@ RunCounts Run(uint32_t models, Add add, Read read, Seen seen) {
       read(m, now, values);
       for (uint32_t c = 0; c < kChannels; ++c) {
         seen(m, c, now, values[c]);
-        counts.checksum += values[c];
+        checksum += values[c];
       }
-      counts.reads += kChannels;
+      reads += kChannels;
     }
   }
-  return counts;
+  return {samples, reads, checksum};
 }
 
 /// The largest difference between the two paths over one run of `count` models.
@@ -251,7 +255,7 @@ float LargestDifference(uint32_t count) {
           models[m].AddSample(Corvane::Time{s.time}, s.values, true, s.kind, Corvane::Time{now}, params);
           reference->Add(m, s, now);
         },
-        [&](uint32_t m, uint64_t now, float* values) { models[m].ValuesAt(Corvane::Time{now}, values, params); },
+        [&](uint32_t m, uint64_t now, float* values) { models[m].ValuesOf(Corvane::Time{now}, values, params, kChannels); },
         [&](uint32_t m, uint32_t c, uint64_t now, float value) {
           worst = std::max(worst, std::fabs(value - reference->Read(m, c, now)));
         });
@@ -291,7 +295,7 @@ void BM_DeadReckoningModels(benchmark::State& state) {
       [&](uint32_t m, const Sample& s, uint64_t now) {
         models[m].AddSample(Corvane::Time{s.time}, s.values, true, s.kind, Corvane::Time{now}, params);
       },
-      [&](uint32_t m, uint64_t now, float* values) { models[m].ValuesAt(Corvane::Time{now}, values, params); });
+      [&](uint32_t m, uint64_t now, float* values) { models[m].ValuesOf(Corvane::Time{now}, values, params, kChannels); });
 }
 BENCHMARK(BM_DeadReckoningModels)
     ->Arg(kModels)

@@ -16,8 +16,7 @@ void PHBDRModel::ApplyDeferred(Time now, const PHBDRParams& params) {
   DeferredSample sample;
   const SampleState state = times_.PopDueSample(now, sample);
   for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Push(sample.values[i], state);
-    channelData_[i].Rebuild(params, times_, true, state, sample.kind, now);
+    channelData_[i].Take(sample.values[i], state, params, times_, true, sample.kind, now);
   }
 }
 
@@ -45,8 +44,7 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
     return;
   }
   for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Push(values[i], state);
-    channelData_[i].Rebuild(params, times_, received, state, kind, now);
+    channelData_[i].Take(values[i], state, params, times_, received, kind, now);
   }
 }
 

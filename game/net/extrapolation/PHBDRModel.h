@@ -47,9 +47,15 @@ class PHBDRModel : public UpdateContext {
   void AddSample(Time time, const float* values, bool received, uint8_t kind, Time now, const PHBDRParams& params);
   void ApplyDueSamples(Time now, const PHBDRParams& params);
   /// The fields at `t` (deferred samples due by then applied first).
-  void ValuesAt(Time t, float* values, const PHBDRParams& params) {
+  void ValuesAt(Time t, float* values, const PHBDRParams& params) { ValuesOf(t, values, params, channels_); }
+  /// The same given the model's channel count, which an extrapolated dataset knows when it
+  /// is compiled: every duplica reads its fields each frame, so the loop unrolls. The count
+  /// is held to the channels a model has room for.
+  void ValuesOf(Time t, float* values, const PHBDRParams& params, uint32_t count) {
     if (!times_.deferred.empty()) ApplyDueSamples(t, params);
-    for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
+    count = std::min(count, kMaxChannels);
+#pragma GCC unroll 4
+    for (uint32_t i = 0; i < count; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
   }
   /// The summed squared error of `actual` against the model at `t`. An update pass asks it
   /// of every station it judges: inline.
