@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -206,7 +207,7 @@ class PlainReference {
 struct RunCounts {
   uint64_t samples = 0;
   uint64_t reads = 0;
-  float checksum = 0.0f;
+  uint32_t checksum = 0;
 };
 
 /// One run of the whole clock over the first `models` models through `add` and `read`;
@@ -215,11 +216,12 @@ struct RunCounts {
 template <typename Add, typename Read, typename Seen>
 RunCounts Run(uint32_t models, Add add, Read read, Seen seen) {
   const std::vector<Sample>& deliveries = Deliveries(models);
-  // Locals, not the returned record: both sides keep them in registers whatever the
-  // paths call.
+  // Locals, not the returned record, and the values summed by their bits: both sides keep
+  // them in registers whatever the paths call (no float register survives a call), so the
+  // sum costs each side the same.
   uint64_t samples = 0;
   uint64_t reads = 0;
-  float checksum = 0.0f;
+  uint32_t checksum = 0;
   std::vector<uint8_t> received(models, 0);
   size_t next = 0;
   for (uint64_t now = kStartMs; now <= kStartMs + kRunMs; now += kFrameMs) {
@@ -235,7 +237,7 @@ RunCounts Run(uint32_t models, Add add, Read read, Seen seen) {
       read(m, now, values);
       for (uint32_t c = 0; c < kChannels; ++c) {
         seen(m, c, now, values[c]);
-        checksum += values[c];
+        checksum += std::bit_cast<uint32_t>(values[c]);
       }
       reads += kChannels;
     }

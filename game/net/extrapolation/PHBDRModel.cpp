@@ -24,6 +24,11 @@ void PHBDRModel::ApplyDueSamples(Time now, const PHBDRParams& params) {
   while (times_.HasDueSample(now)) ApplyDeferred(now, params);
 }
 
+void PHBDRModel::SettledValuesOf(Time t, float* values, const PHBDRParams& params, uint32_t count) {
+  if (!times_.deferred.empty()) ApplyDueSamples(t, params);
+  for (uint32_t i = 0; i < count; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
+}
+
 void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_t kind, Time now,
                            const PHBDRParams& params) {
   for (uint32_t i = 0; i < channels_; ++i) {
