@@ -169,4 +169,10 @@ void PHBDRChannel::Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& ti
   Rebuild(params, times, received, state, kind, now);
 }
 
+[[gnu::flatten]] void PHBDRChannel::TakeAll(PHBDRChannel* channels, uint32_t count, const float* values,
+                                            SampleState state, const PHBDRParams& params,
+                                            const PHBDRSampleTimes& times, bool received, uint8_t kind, Time now) {
+  for (uint32_t i = 0; i < count; ++i) channels[i].Take(values[i], state, params, times, received, kind, now);
+}
+
 }  // namespace Corvane

@@ -50,6 +50,10 @@ class PHBDRChannel {
   /// Push, then Rebuild, in one call: every channel of a model takes every sample so.
   void Take(float value, SampleState state, const PHBDRParams& params, const PHBDRSampleTimes& times, bool received,
             uint8_t kind, Time now);
+  /// Take for the first `count` of a model's channels, lying side by side, each with its
+  /// value of the sample: one call per sample.
+  static void TakeAll(PHBDRChannel* channels, uint32_t count, const float* values, SampleState state,
+                      const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, uint8_t kind, Time now);
   /// The value at `t`; a segment that has run out first gives way to the direct one. Every
   /// duplica reads it each frame: inline.
   float ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t) {

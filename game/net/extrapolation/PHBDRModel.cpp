@@ -15,9 +15,8 @@ PHBDRModel::~PHBDRModel() = default;
 void PHBDRModel::ApplyDeferred(Time now, const PHBDRParams& params) {
   DeferredSample sample;
   const SampleState state = times_.PopDueSample(now, sample);
-  for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Take(sample.values[i], state, params, times_, true, sample.kind, now);
-  }
+  PHBDRChannel::TakeAll(channelData_.data(), channels_, sample.values.data(), state, params, times_, true, sample.kind,
+                        now);
 }
 
 void PHBDRModel::ApplyDueSamples(Time now, const PHBDRParams& params) {
@@ -48,9 +47,7 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
     std::copy_n(values, channels_, times_.deferred.back().values.begin());
     return;
   }
-  for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Take(values[i], state, params, times_, received, kind, now);
-  }
+  PHBDRChannel::TakeAll(channelData_.data(), channels_, values, state, params, times_, received, kind, now);
 }
 
 uint8_t PHBDRModel::StepState(uint8_t state) {
