@@ -66,7 +66,7 @@ class EDataSetTemplate : public D {
   bool Refresh(Time time) {
     if (!model_.HasSample()) return true;
     float values[kChannels];
-    model_.ValuesAt(time, values, Parameters());
+    model_.ValuesOf(time, values, Parameters(), kChannels);
     D::SetChannels(values);
     return true;
   }

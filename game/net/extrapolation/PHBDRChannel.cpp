@@ -161,4 +161,18 @@ void PHBDRChannel::Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& ti
   Converge(params, times, quadratic, now);
 }
 
+// Flattened: the push, the choice of segment and the convergence make one body per sample
+// and channel, with nothing called but the angle's arc cosine.
+[[gnu::flatten]] void PHBDRChannel::Take(float value, SampleState state, const PHBDRParams& params,
+                                         const PHBDRSampleTimes& times, bool received, uint8_t kind, Time now) {
+  Push(value, state);
+  Rebuild(params, times, received, state, kind, now);
+}
+
+[[gnu::flatten]] void PHBDRChannel::TakeAll(PHBDRChannel* channels, uint32_t count, const float* values,
+                                            SampleState state, const PHBDRParams& params,
+                                            const PHBDRSampleTimes& times, bool received, uint8_t kind, Time now) {
+  for (uint32_t i = 0; i < count; ++i) channels[i].Take(values[i], state, params, times, received, kind, now);
+}
+
 }  // namespace Corvane

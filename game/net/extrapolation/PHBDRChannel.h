@@ -5,8 +5,7 @@
 // samples' own curve (the direct segment) when it jumps, or from the value shown now onto
 // that curve within 250 to 1000 ms when it converges, so the shown value never jumps then.
 //
-//   channel.Push(value, state);
-//   channel.Rebuild(params, times, /*received=*/true, state, kind, now);
+//   channel.Take(value, state, params, times, /*received=*/true, kind, now);  // Push, then Rebuild
 //   float shown = channel.ValueAt(params, times, now);
 
 #include <cstdint>
@@ -48,6 +47,13 @@ class PHBDRChannel {
   /// The segment after a sample of the state and kind, at the session time `now`.
   void Rebuild(const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, SampleState state,
                uint8_t kind, Time now);
+  /// Push, then Rebuild, in one call: every channel of a model takes every sample so.
+  void Take(float value, SampleState state, const PHBDRParams& params, const PHBDRSampleTimes& times, bool received,
+            uint8_t kind, Time now);
+  /// Take for the first `count` of a model's channels, lying side by side, each with its
+  /// value of the sample: one call per sample.
+  static void TakeAll(PHBDRChannel* channels, uint32_t count, const float* values, SampleState state,
+                      const PHBDRParams& params, const PHBDRSampleTimes& times, bool received, uint8_t kind, Time now);
   /// The value at `t`; a segment that has run out first gives way to the direct one. Every
   /// duplica reads it each frame: inline.
   float ValueAt(const PHBDRParams& params, const PHBDRSampleTimes& times, Time t) {

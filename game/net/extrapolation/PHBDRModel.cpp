@@ -15,14 +15,17 @@ PHBDRModel::~PHBDRModel() = default;
 void PHBDRModel::ApplyDeferred(Time now, const PHBDRParams& params) {
   DeferredSample sample;
   const SampleState state = times_.PopDueSample(now, sample);
-  for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Push(sample.values[i], state);
-    channelData_[i].Rebuild(params, times_, true, state, sample.kind, now);
-  }
+  PHBDRChannel::TakeAll(channelData_.data(), channels_, sample.values.data(), state, params, times_, true, sample.kind,
+                        now);
 }
 
 void PHBDRModel::ApplyDueSamples(Time now, const PHBDRParams& params) {
   while (times_.HasDueSample(now)) ApplyDeferred(now, params);
+}
+
+void PHBDRModel::SettledValuesOf(Time t, float* values, const PHBDRParams& params, uint32_t count) {
+  if (!times_.deferred.empty()) ApplyDueSamples(t, params);
+  for (uint32_t i = 0; i < count; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
 }
 
 void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_t kind, Time now,
@@ -44,10 +47,7 @@ void PHBDRModel::AddSample(Time time, const float* values, bool received, uint8_
     std::copy_n(values, channels_, times_.deferred.back().values.begin());
     return;
   }
-  for (uint32_t i = 0; i < channels_; ++i) {
-    channelData_[i].Push(values[i], state);
-    channelData_[i].Rebuild(params, times_, received, state, kind, now);
-  }
+  PHBDRChannel::TakeAll(channelData_.data(), channels_, values, state, params, times_, received, kind, now);
 }
 
 uint8_t PHBDRModel::StepState(uint8_t state) {

@@ -47,9 +47,17 @@ class PHBDRModel : public UpdateContext {
   void AddSample(Time time, const float* values, bool received, uint8_t kind, Time now, const PHBDRParams& params);
   void ApplyDueSamples(Time now, const PHBDRParams& params);
   /// The fields at `t` (deferred samples due by then applied first).
-  void ValuesAt(Time t, float* values, const PHBDRParams& params) {
-    if (!times_.deferred.empty()) ApplyDueSamples(t, params);
-    for (uint32_t i = 0; i < channels_; ++i) values[i] = channelData_[i].ValueAt(params, times_, t);
+  void ValuesAt(Time t, float* values, const PHBDRParams& params) { ValuesOf(t, values, params, channels_); }
+  /// The same given the model's channel count, which an extrapolated dataset knows when it
+  /// is compiled: every duplica reads its fields each frame, so the loop unrolls. The count
+  /// is held to the channels a model has room for.
+  void ValuesOf(Time t, float* values, const PHBDRParams& params, uint32_t count) {
+    count = std::min(count, kMaxChannels);
+    // Mostly nothing is deferred and every segment still holds: then nothing is called, and
+    // the caller's loop keeps its values in registers.
+    if (!times_.deferred.empty() || !SegmentsOpenAt(t, count)) return SettledValuesOf(t, values, params, count);
+#pragma GCC unroll 4
+    for (uint32_t i = 0; i < count; ++i) values[i] = channelData_[i].SegmentAt(t);
   }
   /// The summed squared error of `actual` against the model at `t`. An update pass asks it
   /// of every station it judges: inline.
@@ -103,6 +111,8 @@ class PHBDRModel : public UpdateContext {
 
  private:
   void ApplyDeferred(Time now, const PHBDRParams& params);
+  /// ValuesOf after applying the due samples and rewriting the segments that ran out.
+  [[gnu::noinline]] void SettledValuesOf(Time t, float* values, const PHBDRParams& params, uint32_t count);
 
   // What judging a station reads first, beside the vtable: the count, the bits, the times.
   uint32_t channels_;

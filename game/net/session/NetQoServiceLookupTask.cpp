@@ -18,15 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "net/kit/time/KitClock.h"
 #include "platform/registry/SettingsFile.h"
-#include "platform/system/Clock.h"
 
 namespace zyn {
 namespace {
 
 /// How often a waiting worker looks at its stop flag.
 constexpr int kWaitSliceMs = 50;
-constexpr uint64_t kMicrosecondsPerMs = 1000;
 
 std::mutex& AuthorityLock() {
   static std::mutex lock;
@@ -114,7 +113,7 @@ NetQoServiceLookupTask* NetQoServiceLookupTask::CreateFromSettings(const std::st
   return new NetQoServiceLookupTask(std::move(host), static_cast<uint16_t>(port), timeoutMs);
 }
 
-uint64_t NetQoServiceLookupTask::NowMs() const { return platform::ReadMonotonicMicroseconds() / kMicrosecondsPerMs; }
+uint64_t NetQoServiceLookupTask::NowMs() const { return Corvane::GetKitTime(); }
 
 void NetQoServiceLookupTask::MoveTo(Stage stage) {
   stage_.store(stage, std::memory_order_release);

@@ -10,7 +10,8 @@
 //   probe->SetCallback(&onProbed_);
 //   zyn::StartTask(probe);
 //
-// The received bytes are read and discarded. The probed host and its port are settings:
+// The time-out runs on the network kit's clock, so a test moves it with a time source. The
+// received bytes are read and discarded. The probed host and its port are settings:
 //
 //   NetTask* probe = zyn::NetQoServiceLookupTask::CreateFromSettings(
 //       platform::SettingsFile::DefaultPath(), zyn::NetQoServiceLookupTask::kDefaultTimeoutMs);
@@ -73,6 +74,7 @@ class NetQoServiceLookupTask final : public NetTask {
   static uint32_t WorkerMain(void* self);
   void Work();
   void MoveTo(Stage stage);
+  /// The kit clock, in milliseconds.
   uint64_t NowMs() const;
 
   std::string host_;

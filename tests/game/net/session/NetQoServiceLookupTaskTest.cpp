@@ -1,16 +1,20 @@
 // The reachability probe against a loopback HTTPS server with a test-made authority: an
 // answer succeeds (read no further than the bytes to read), an untrusted certificate or no
-// listener fails, and a server that never answers fails once the 5000 ms have passed.
+// listener fails, and a server that never answers fails once the 5000 ms have passed on the
+// kit clock, which the test moves.
 
 #include "game/net/session/NetQoServiceLookupTask.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "net/kit/time/KitClock.h"
 #include "platform/registry/SettingsFile.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
@@ -19,6 +23,17 @@ namespace zyn {
 namespace {
 
 using feldra_test::LoopbackHttpServer;
+
+/// The kit clock's reading, moved by the test while the probe's worker reads it.
+class SteppedTimeSource : public Corvane::KitTimeSource {
+ public:
+  uint64_t ReadMilliseconds() override { return now_.load(std::memory_order_acquire); }
+  void Advance(uint64_t milliseconds) { now_.fetch_add(milliseconds, std::memory_order_acq_rel); }
+
+ private:
+  std::atomic<uint64_t> now_{kStartMs};
+  static constexpr uint64_t kStartMs = 100000;
+};
 
 // Bounded: a probe that never finishes fails the test instead of hanging it.
 constexpr auto kPollDeadline = std::chrono::seconds(15);
@@ -86,17 +101,26 @@ TEST_F(NetQoServiceLookupTaskTest, AnUntrustedCertificateOrNoListenerFails) {
   EXPECT_FALSE(NetQoServiceLookupTask::AddTrustedAuthority("not a certificate"));
 }
 
-TEST_F(NetQoServiceLookupTaskTest, AHostThatNeverAnswersFailsAfterTheTimeOut) {
+TEST_F(NetQoServiceLookupTaskTest, AHostThatNeverAnswersFailsOnceTheTimeOutHasPassedAndNotBefore) {
   LoopbackHttpServer server(Tls(LoopbackHttpServer::Certificate::kGood));
   server.Answer(LoopbackHttpServer::kStaySilent);
   ASSERT_TRUE(NetQoServiceLookupTask::AddTrustedAuthority(server.AuthorityPem()));
+  SteppedTimeSource clock;
+  Corvane::ScopedKitTimeSource use(&clock);
   NetQoServiceLookupTask probe("localhost", server.Port(), NetQoServiceLookupTask::kDefaultTimeoutMs);
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunProbe(probe), NetTask::kResultFailure);
-  const auto waited = std::chrono::steady_clock::now() - started;
-  // The probe counts whole milliseconds from a start it rounds down: up to one short of ours.
-  EXPECT_GE(waited, std::chrono::milliseconds(NetQoServiceLookupTask::kDefaultTimeoutMs - 1));
-  EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the request went, no answer came";
+  ASSERT_EQ(probe.Start(), NetTask::kResultRunning);
+  // The clock stands still while the worker connects and sends: no time-out can pass.
+  const auto deadline = std::chrono::steady_clock::now() + kPollDeadline;
+  while (probe.GetStage() < NetQoServiceLookupTask::kStageRequestSent && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollSlice);
+  }
+  ASSERT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the request went, no answer came";
+  EXPECT_EQ(probe.Poll(), NetTask::kResultRunning);
+  clock.Advance(NetQoServiceLookupTask::kDefaultTimeoutMs - 1);
+  EXPECT_EQ(probe.Poll(), NetTask::kResultRunning) << "a millisecond short of the time-out";
+  clock.Advance(1);
+  EXPECT_EQ(probe.Poll(), NetTask::kResultFailure) << "the time-out has passed";
+  EXPECT_EQ(probe.GetStage(), NetQoServiceLookupTask::kStageRequestSent) << "the time-out failed it, not the worker";
 }
 
 TEST_F(NetQoServiceLookupTaskTest, TheProbedHostAndPortAreSettings) {
