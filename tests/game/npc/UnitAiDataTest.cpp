@@ -206,9 +206,11 @@ TEST(UnitAiDataTest, TheBenchmarkUnitsMarkersPackAndFit) {
   EXPECT_EQ(ai.useRecords.elements.Get()[2].spotCount, 2);
   EXPECT_EQ(ai.usableObjects.count, 1u);
   EXPECT_EQ(ai.squadMarkers.count, 1u);
-  ASSERT_EQ(ai.coverPoints.count, 3u);
+  ASSERT_EQ(ai.coverPoints.count, 5u);
   EXPECT_EQ(ai.coverPoints.elements.Get()[0].allianceRestriction, 0) << "the watch's crate covers are anyone's";
   EXPECT_EQ(ai.coverPoints.elements.Get()[2].allianceRestriction, 3) << "the smugglers' own, by the throwing crate";
+  EXPECT_EQ(ai.coverPoints.elements.Get()[3].allianceRestriction, 0) << "the watch's pair facing the player's start";
+  EXPECT_EQ(ai.coverPoints.elements.Get()[4].allianceRestriction, 0);
   // The crate covers and the smugglers' are described, so the cover actions can take them.
   for (uint32_t i = 0; i < ai.coverPoints.count; ++i) {
     const CoverDescriptor* descriptor = ai.coverPoints.elements.Get()[i].descriptor.Get();
