@@ -143,6 +143,40 @@ void NetPlayerInfo::ForEach(Visit visit) {
   }
 }
 
+NetPlayerInfo* NetPlayerInfo::FindByStation(uint32_t stationId) {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.m_dsOwner.m_loginStationID == stationId) found = &info;
+  });
+  return found;
+}
+
+NetPlayerInfo* NetPlayerInfo::FindByOnlineId(uint64_t onlineId) {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.UserId() == onlineId) found = &info;
+  });
+  return found;
+}
+
+NetPlayerInfo* NetPlayerInfo::FindLocal() {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.IsOwnedByLocalStation()) found = &info;
+  });
+  return found;
+}
+
+void NetPlayerInfo::VisitAll(const std::function<void(NetPlayerInfo&)>& visit) { ForEach(visit); }
+
+bool NetPlayerInfo::CompareByNumber(const NetPlayerInfo* other) const {
+  return other == nullptr || GetPlayerNumber() < other->GetPlayerNumber();
+}
+
+bool NetPlayerInfo::CompareByNumberDescending(const NetPlayerInfo* other) const {
+  return other == nullptr || GetPlayerNumber() > other->GetPlayerNumber();
+}
+
 bool NetPlayerInfo::IsPlaying() const { return IsInitialized() || IsADuplicationMaster(); }
 
 bool NetPlayerInfo::AnyWithFlag(uint32_t bit) {

@@ -14,6 +14,7 @@
 // shows it applied, and resends the whole list when an answer was not a yes.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/callbacks/Callback.h"
 #include "game/net/generated/NetPlayerInfo_DO.h"
@@ -100,6 +101,16 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// False when a playing, not gone player below the leaving state has bit a but not b.
   static bool AllWithFlagHave(uint32_t a, uint32_t b);
   static void SetFlagOnAll(uint32_t bit, bool value);
+  /// The player whose login station is `stationId`, whose first online id is `onlineId`, or
+  /// whose station is this one; null when none is.
+  static NetPlayerInfo* FindByStation(uint32_t stationId);
+  static NetPlayerInfo* FindByOnlineId(uint64_t onlineId);
+  static NetPlayerInfo* FindLocal();
+  /// Calls `visit` with every player-info of the store.
+  static void VisitAll(const std::function<void(NetPlayerInfo&)>& visit);
+  /// This player's number is lower (higher) than the other's; true when there is no other.
+  bool CompareByNumber(const NetPlayerInfo* other) const;
+  bool CompareByNumberDescending(const NetPlayerInfo* other) const;
   /// Another playing, not gone player is in game, at the end of a round or of a level.
   static bool OtherPlayerInGame(const NetPlayerInfo* except);
   static void ResetVotes();
