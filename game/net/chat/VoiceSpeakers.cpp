@@ -53,7 +53,7 @@ bool VoiceSpeakers::Deliver(uint64_t userId, const uint8_t* samples, size_t coun
 }
 
 void VoiceSpeakers::MixInto(uint8_t* out, size_t length) {
-  std::memset(out, 0, length);
+  if (length != 0) std::memset(out, 0, length);  // an empty read may come with no buffer
   const size_t whole = length - length % kVoiceSampleBytes;
   uint8_t chunk[kMixChunkBytes];  // the mixer thread allocates nothing
   platform::ScopedLock hold(lock_);
