@@ -242,6 +242,38 @@ void NetPlayerInfo::SetGone(bool gone, bool deleteWhenNobodyPlays) {
   if (deleteWhenNobodyPlays && !(OtherPlayerInGame(this) && HasFlag(kFlagInMatch))) DeleteIfMaster();
 }
 
+void NetPlayerInfo::RebindStation(uint8_t slot, uint32_t stationId) {
+  if (!IsSettledMaster()) return;
+  SetFlagLocal(static_cast<int32_t>(kFlagRejoined), true);
+  SetFlagLocal(static_cast<int32_t>(kFlagHostMigration), false);
+  m_dsOwner.m_loginStationID = stationId;
+  m_dsOwner.m_loginStationPlayerID = static_cast<int8_t>(slot);
+  m_dsOwner.RequestUpdate();
+  SetSessionState(kStateJoining);
+  SetGone(false, true);
+}
+
+void NetPlayerInfo::Leave() {
+  if (!HasFlag(kFlagGone)) SetGone(true, true);
+}
+
+void NetPlayerInfo::MarkOrphansGone() {
+  // Collected first: marking one gone may delete it from the store being walked.
+  std::vector<NetPlayerInfo*> orphans;
+  ForEach([&](NetPlayerInfo& info) {
+    if (info.IsSettledMaster() && !info.HasFlag(kFlagGone) && info.FindOwnerStation() == nullptr) {
+      orphans.push_back(&info);
+    }
+  });
+  for (NetPlayerInfo* info : orphans) info->SetGone(true, true);
+}
+
+void NetPlayerInfo::ClearOnlineIds() {
+  if (!IsSettledMaster() || !HasFlag(kFlagGone)) return;
+  for (uint64_t& id : m_dsOwner.m_userInfoData) id = 0;
+  m_dsOwner.RequestUpdate();
+}
+
 // Flags.
 
 void NetPlayerInfo::SetFlag(int32_t index, bool value, uint32_t sequence) {

@@ -59,6 +59,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   static constexpr uint32_t kSwappedTeamsOption = 1u << 8;
   /// The session option bit that removes inactive players, and the state in which it does.
   static constexpr uint32_t kInactivityOption = 1u << 9;
+  static constexpr uint16_t kStateJoining = 5;
   static constexpr uint16_t kStateInGame = 9;
   static constexpr uint16_t kStateEndOfRound = 12;
   static constexpr uint16_t kStateEndOfLevel = 13;
@@ -121,6 +122,16 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// `deleteWhenNobodyPlays` the object goes unless others play on and the player was in the
   /// match.
   void SetGone(bool gone, bool deleteWhenNobodyPlays);
+  /// Master: the player's station joined again as `stationId` (her slot there): re-joined,
+  /// no longer migrating, back to joining and no longer gone.
+  void RebindStation(uint8_t slot, uint32_t stationId);
+  /// Master: the player left; gone (and deleted unless others play on after her match).
+  void Leave();
+  /// Master: every player who is not gone and whose station left the session becomes gone.
+  static void MarkOrphansGone();
+  /// Master, gone players only: forgets the player's online ids so a later join with them
+  /// is a new player.
+  void ClearOnlineIds();
 
   // Owner identity, read by the participant record it is bound to.
   uint32_t StationId() const override { return m_dsOwner.m_loginStationID; }
