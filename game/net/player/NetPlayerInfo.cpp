@@ -143,6 +143,40 @@ void NetPlayerInfo::ForEach(Visit visit) {
   }
 }
 
+NetPlayerInfo* NetPlayerInfo::FindByStation(uint32_t stationId) {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.m_dsOwner.m_loginStationID == stationId) found = &info;
+  });
+  return found;
+}
+
+NetPlayerInfo* NetPlayerInfo::FindByOnlineId(uint64_t onlineId) {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.UserId() == onlineId) found = &info;
+  });
+  return found;
+}
+
+NetPlayerInfo* NetPlayerInfo::FindLocal() {
+  NetPlayerInfo* found = nullptr;
+  ForEach([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.IsOwnedByLocalStation()) found = &info;
+  });
+  return found;
+}
+
+void NetPlayerInfo::VisitAll(const std::function<void(NetPlayerInfo&)>& visit) { ForEach(visit); }
+
+bool NetPlayerInfo::CompareByNumber(const NetPlayerInfo* other) const {
+  return other == nullptr || GetPlayerNumber() < other->GetPlayerNumber();
+}
+
+bool NetPlayerInfo::CompareByNumberDescending(const NetPlayerInfo* other) const {
+  return other == nullptr || GetPlayerNumber() > other->GetPlayerNumber();
+}
+
 bool NetPlayerInfo::IsPlaying() const { return IsInitialized() || IsADuplicationMaster(); }
 
 bool NetPlayerInfo::AnyWithFlag(uint32_t bit) {
@@ -206,6 +240,38 @@ void NetPlayerInfo::SetGone(bool gone, bool deleteWhenNobodyPlays) {
   if (gone) SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
   // A player who was in the match while others still play stays until the round reset.
   if (deleteWhenNobodyPlays && !(OtherPlayerInGame(this) && HasFlag(kFlagInMatch))) DeleteIfMaster();
+}
+
+void NetPlayerInfo::RebindStation(uint8_t slot, uint32_t stationId) {
+  if (!IsSettledMaster()) return;
+  SetFlagLocal(static_cast<int32_t>(kFlagRejoined), true);
+  SetFlagLocal(static_cast<int32_t>(kFlagHostMigration), false);
+  m_dsOwner.m_loginStationID = stationId;
+  m_dsOwner.m_loginStationPlayerID = static_cast<int8_t>(slot);
+  m_dsOwner.RequestUpdate();
+  SetSessionState(kStateJoining);
+  SetGone(false, true);
+}
+
+void NetPlayerInfo::Leave() {
+  if (!HasFlag(kFlagGone)) SetGone(true, true);
+}
+
+void NetPlayerInfo::MarkOrphansGone() {
+  // Collected first: marking one gone may delete it from the store being walked.
+  std::vector<NetPlayerInfo*> orphans;
+  ForEach([&](NetPlayerInfo& info) {
+    if (info.IsSettledMaster() && !info.HasFlag(kFlagGone) && info.FindOwnerStation() == nullptr) {
+      orphans.push_back(&info);
+    }
+  });
+  for (NetPlayerInfo* info : orphans) info->SetGone(true, true);
+}
+
+void NetPlayerInfo::ClearOnlineIds() {
+  if (!IsSettledMaster() || !HasFlag(kFlagGone)) return;
+  for (uint64_t& id : m_dsOwner.m_userInfoData) id = 0;
+  m_dsOwner.RequestUpdate();
 }
 
 // Flags.

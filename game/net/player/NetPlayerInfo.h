@@ -14,6 +14,7 @@
 // shows it applied, and resends the whole list when an answer was not a yes.
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/callbacks/Callback.h"
 #include "game/net/generated/NetPlayerInfo_DO.h"
@@ -58,6 +59,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   static constexpr uint32_t kSwappedTeamsOption = 1u << 8;
   /// The session option bit that removes inactive players, and the state in which it does.
   static constexpr uint32_t kInactivityOption = 1u << 9;
+  static constexpr uint16_t kStateJoining = 5;
   static constexpr uint16_t kStateInGame = 9;
   static constexpr uint16_t kStateEndOfRound = 12;
   static constexpr uint16_t kStateEndOfLevel = 13;
@@ -100,6 +102,16 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// False when a playing, not gone player below the leaving state has bit a but not b.
   static bool AllWithFlagHave(uint32_t a, uint32_t b);
   static void SetFlagOnAll(uint32_t bit, bool value);
+  /// The player whose login station is `stationId`, whose first online id is `onlineId`, or
+  /// whose station is this one; null when none is.
+  static NetPlayerInfo* FindByStation(uint32_t stationId);
+  static NetPlayerInfo* FindByOnlineId(uint64_t onlineId);
+  static NetPlayerInfo* FindLocal();
+  /// Calls `visit` with every player-info of the store.
+  static void VisitAll(const std::function<void(NetPlayerInfo&)>& visit);
+  /// This player's number is lower (higher) than the other's; true when there is no other.
+  bool CompareByNumber(const NetPlayerInfo* other) const;
+  bool CompareByNumberDescending(const NetPlayerInfo* other) const;
   /// Another playing, not gone player is in game, at the end of a round or of a level.
   static bool OtherPlayerInGame(const NetPlayerInfo* except);
   static void ResetVotes();
@@ -110,6 +122,16 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// `deleteWhenNobodyPlays` the object goes unless others play on and the player was in the
   /// match.
   void SetGone(bool gone, bool deleteWhenNobodyPlays);
+  /// Master: the player's station joined again as `stationId` (her slot there): re-joined,
+  /// no longer migrating, back to joining and no longer gone.
+  void RebindStation(uint8_t slot, uint32_t stationId);
+  /// Master: the player left; gone (and deleted unless others play on after her match).
+  void Leave();
+  /// Master: every player who is not gone and whose station left the session becomes gone.
+  static void MarkOrphansGone();
+  /// Master, gone players only: forgets the player's online ids so a later join with them
+  /// is a new player.
+  void ClearOnlineIds();
 
   // Owner identity, read by the participant record it is bound to.
   uint32_t StationId() const override { return m_dsOwner.m_loginStationID; }

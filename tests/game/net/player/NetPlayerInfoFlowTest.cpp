@@ -490,4 +490,63 @@ TEST_F(NetPlayerInfoFlowTest, ACharacterAndAllianceChangeIsStoredOrRefusedAndIts
   EXPECT_EQ(sessions.Count(dtp::kSessionTeamChangeRefused), 1u) << "the master's answer is raised";
 }
 
+TEST_F(NetPlayerInfoFlowTest, AStationJoiningAgainIsReboundALeavingOrOrphanedPlayerGoesAndAGonePlayerForgetsHerIds) {
+  NetPlayerInfo* playing = HostCopy();  // at station 2, which is in the session
+  playing->m_dsStates.m_sessionState = NetPlayerInfo::kStateInGame;
+  auto* back = Master<NetPlayerInfo>(kPlayerInfoId, 2);
+  back->m_dsOwner.m_userInfoData[0] = 77;
+  back->SetFlag(NetPlayerInfo::kFlagInMatch, true);
+  back->SetFlag(NetPlayerInfo::kFlagHostMigration, true);
+  back->SetGone(true, true);
+  ASSERT_TRUE(back->HasFlag(NetPlayerInfo::kFlagGone)) << "kept: others play on after her match";
+
+  back->RebindStation(1, StationHandle(2).GetValue());
+  EXPECT_TRUE(back->HasFlag(NetPlayerInfo::kFlagRejoined));
+  EXPECT_FALSE(back->HasFlag(NetPlayerInfo::kFlagHostMigration));
+  EXPECT_FALSE(back->HasFlag(NetPlayerInfo::kFlagGone));
+  EXPECT_EQ(back->m_dsOwner.m_loginStationID, StationHandle(2).GetValue());
+  EXPECT_EQ(back->Slot(), 1);
+  EXPECT_EQ(back->GetSessionState(), NetPlayerInfo::kStateJoining);
+
+  back->ClearOnlineIds();
+  EXPECT_EQ(back->UserId(), 77u) << "only a gone player forgets her ids";
+  back->Leave();
+  ASSERT_TRUE(back->HasFlag(NetPlayerInfo::kFlagGone));
+  const size_t left = manager.Sessions().Count(dtp::kSessionPlayerLeft);
+  back->Leave();
+  EXPECT_EQ(manager.Sessions().Count(dtp::kSessionPlayerLeft), left) << "gone already";
+  back->ClearOnlineIds();
+  EXPECT_EQ(back->UserId(), 0u);
+  EXPECT_EQ(NetPlayerInfo::FindByOnlineId(77), nullptr);
+
+  // Orphans: players whose station is not in the session.
+  auto* orphanInMatch = Master<NetPlayerInfo>(kPlayerInfoId, 3);
+  orphanInMatch->m_dsOwner.m_loginStationID = StationHandle(9).GetValue();
+  orphanInMatch->SetFlag(NetPlayerInfo::kFlagInMatch, true);
+  auto* orphanInLobby = Master<NetPlayerInfo>(kPlayerInfoId, 4);
+  orphanInLobby->m_dsOwner.m_loginStationID = StationHandle(9).GetValue();
+  NetPlayerInfo::MarkOrphansGone();
+  EXPECT_TRUE(orphanInMatch->HasFlag(NetPlayerInfo::kFlagGone));
+  EXPECT_EQ(Corvane::DOCore::FindObject(Corvane::DOHandle::Make(kPlayerInfoId, 4)), nullptr);
+  EXPECT_FALSE(playing->HasFlag(NetPlayerInfo::kFlagGone)) << "her station is in the session";
+}
+
+TEST_F(NetPlayerInfoFlowTest, PlayersAreFoundByStationOnlineIdOrAsThisStationsOwnAndCompareByNumber) {
+  NetPlayerInfo* other = StationCopy(false, 2);
+  other->m_dsOwner.m_userInfoData[0] = 5;
+  other->m_dsOwner.m_netPlayerInfoID = 2;
+  NetPlayerInfo* own = StationCopy(true, 3);
+  own->m_dsOwner.m_netPlayerInfoID = 3;
+  EXPECT_EQ(NetPlayerInfo::FindLocal(), own);
+  EXPECT_EQ(NetPlayerInfo::FindByOnlineId(5), other);
+  EXPECT_EQ(NetPlayerInfo::FindByOnlineId(6), nullptr);
+  EXPECT_EQ(NetPlayerInfo::FindByStation(StationHandle(3).GetValue()), other);
+  EXPECT_EQ(NetPlayerInfo::FindByStation(StationHandle(8).GetValue()), nullptr);
+  EXPECT_TRUE(other->CompareByNumber(own));
+  EXPECT_FALSE(own->CompareByNumber(other));
+  EXPECT_TRUE(own->CompareByNumberDescending(other));
+  EXPECT_TRUE(own->CompareByNumber(nullptr));
+  EXPECT_TRUE(own->CompareByNumberDescending(nullptr));
+}
+
 }  // namespace info_flow
