@@ -110,12 +110,14 @@ bool Action_Goto::Precondition(GoapAgent& agent, const GoapActionParams& wanted,
     d = CoverPointPosition(*cover);
     fromInstance = false;
   }
-  // Where the NPC will stand when the move starts: the goal of its last move, or where it
-  // stands when it has never been asked to move.
+  // Where the NPC will stand when the move starts: the goal its mover is headed for (an order
+  // under way, or one waiting to resume), or where it stands. A stopped order's goal is where
+  // it no longer goes (a stop never issued leaves the world's origin there).
   const NpcData& data = *npc->npcData;
   const bool walks = npc->locomotion.mover != nullptr && (data.hitFlags & NpcData::kStationary) == 0 && !npc->locomotion.offMesh;
-  const bool moved = npc->moveRequests[0].state != 0;
-  const zyn::Vector3 p = walks && npc->moverRunning && moved ? npc->moveRequests[0].goal : npc->instance->position;
+  const int32_t order = npc->moveRequests[0].state;
+  const bool headed = order == NpcMoveRequest::kActive || order == NpcMoveRequest::kSuspended;
+  const zyn::Vector3 p = walks && npc->moverRunning && headed ? npc->moveRequests[0].goal : npc->instance->position;
   const float distance = zyn::Distance(p, d);
   if (!walks && (distance < r.minDistance || distance > r.maxDistance)) return false;
   if (r.giveUpDistance > 0.0f && distance > r.giveUpDistance && !r.Has(Move::kSoftFailure)) return false;

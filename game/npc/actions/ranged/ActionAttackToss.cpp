@@ -434,6 +434,10 @@ Action_Attack_Toss::~Action_Attack_Toss() {
   if (attack.HoldsObject(*npc)) npc->DropCarriedObject();
   if ((armFlags & kArmed) != 0) world.StopWeaponFiring(*npc);
   const GOAP::AttackEffect* effect = Effect();
+  // The source's use ends with the attack: a use left held keeps the source busy, and its
+  // thrower no longer notices it once he has turned away from it to throw.
+  zyn::Instance* source = pickupInteraction && effect != nullptr ? zyn::GetInstance(effect->tossObject) : nullptr;
+  if (source != nullptr) world.EndThrowableUse(*npc, *source, shotsFired > 0);
   if ((requestFlags & kObjectInHands) == 0 && effect != nullptr) {
     if (NpcComponent* carried = GetInstanceNpcComponent(zyn::GetInstance(effect->tossObject))) GetNpcRangedWorld().SwitchPlanning(*carried, true);
   }

@@ -39,6 +39,11 @@ bool LeastNpcRangedWorld::BeginThrowableUse(NpcComponent& npc, zyn::Instance& ob
   return true;
 }
 
+void LeastNpcRangedWorld::EndThrowableUse(NpcComponent& npc, zyn::Instance& object, bool completed) {
+  npc.NotifyInteraction(&object, npc.instance,
+                        completed ? NpcComponent::kInteractionCompleted : NpcComponent::kInteractionAborted);
+}
+
 zyn::ServiceSlot<NpcRangedWorld>& NpcRangedWorldSlot() {
   static LeastNpcRangedWorld least;
   static zyn::ServiceSlot<NpcRangedWorld> slot(least);

@@ -110,6 +110,8 @@ class NpcRangedWorld {
   // --- Objects and characters ---
   /// Begins the NPC's use of the object's throwable-source interaction; false without one.
   virtual bool BeginThrowableUse(NpcComponent& npc, zyn::Instance& object) = 0;
+  /// Ends the use BeginThrowableUse began, `completed` when the NPC threw what it took.
+  virtual void EndThrowableUse(NpcComponent& npc, zyn::Instance& object, bool completed) = 0;
   /// Switches a character's planning off (it is about to be carried) or on again.
   virtual void SwitchPlanning(NpcComponent& character, bool on) = 0;
   /// The NPC's anchor (the leash of an attack point); false without one.
@@ -163,6 +165,7 @@ class LeastNpcRangedWorld final : public NpcRangedWorld {
   bool CoverUsable(NpcComponent&, zyn::CoverPoint&) override { return true; }
   void SquadAttackNotice(NpcComponent&, zyn::Instance&) override {}
   bool BeginThrowableUse(NpcComponent& npc, zyn::Instance& object) override;
+  void EndThrowableUse(NpcComponent& npc, zyn::Instance& object, bool completed) override;
   void SwitchPlanning(NpcComponent&, bool) override {}
   bool Anchor(NpcComponent&, zyn::Vector3*) override { return false; }
   void RemoveTarget(zyn::Instance&) override {}

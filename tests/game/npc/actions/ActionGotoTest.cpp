@@ -150,6 +150,31 @@ TEST_F(ActionGotoTest, ANeverMovedNpcIsJudgedFromWhereItStandsAMovedOneFromItsLa
   npc->moveRequests[0] = NpcMoveRequest{};
 }
 
+TEST_F(ActionGotoTest, OnlyAnOrderTheMoverIsHeadedForMovesWhereTheNpcIsJudgedFrom) {
+  // A thrower that walked up to his crate stack stops there; his next walk to it is judged from
+  // where he stands, not from the stopped order's goal at the world's origin.
+  Requirement().giveUpDistance = 500.0f;
+  Place(900.0f);
+  struct Case {
+    int32_t state;
+    bool usable;
+    const char* what;
+  };
+  const Case cases[] = {
+      {NpcMoveRequest::kActive, false, "an order under way ends 1000 away"},
+      {NpcMoveRequest::kSuspended, false, "a waiting order resumes towards its goal 1000 away"},
+      {NpcMoveRequest::kSuperseded, true, "a stopped order goes nowhere: 100 from where it stands"},
+  };
+  for (const Case& c : cases) {
+    npc->moveRequests[0] = NpcMoveRequest{};
+    npc->moveRequests[0].state = c.state;
+    EXPECT_EQ(Precondition(), c.usable) << c.what;
+  }
+  StopNpcMoveOrder(*npc);
+  EXPECT_TRUE(Precondition()) << "the go-to's own stop leaves the NPC judged from where it stands";
+  npc->moveRequests[0] = NpcMoveRequest{};
+}
+
 TEST_F(ActionGotoTest, TooCloseBacksAwayWithinTheBackAwayDistanceOnly) {
   Requirement().position = {50.0f, 0.0f, 0.0f, 0.0f};
   Requirement().minDistance = 200.0f;

@@ -136,6 +136,11 @@ TEST_F(CarryFromSourceTest, AnNpcHoldingThePilesUseTakesOneThrowablePerCue) {
   EXPECT_EQ(births.births.size(), 1u);
   EXPECT_EQ(Held(), first);
   EXPECT_EQ(events.Count(kCarryTransitionName), 1);
+  least.EndThrowableUse(*npc, *pile, true);
+  least.EndThrowableUse(*npc, *pile, false);
+  ASSERT_EQ(family.notices.size(), 3u);
+  EXPECT_EQ(family.notices[1], NpcComponent::kInteractionCompleted) << "a use that threw is complete";
+  EXPECT_EQ(family.notices[2], NpcComponent::kInteractionAborted) << "one that did not is aborted";
 }
 
 }  // namespace

@@ -313,6 +313,49 @@ TEST_F(ActionAttackTossTest, ATossPicksUpFacingTheObjectAndThrowsUntilItsLimit) 
   EXPECT_EQ(a.ShotsFired(), 1);
 }
 
+TEST_F(ActionAttackTossTest, TheEndOfATossFromASourceEndsTheSourcesUse) {
+  // A use left held keeps the source busy: its thrower would stop noticing it and toss no more.
+  NpcData& d = Data();
+  d.flagWord = 0;  // toss mode
+  d.tossMinRange = 0.0f;
+  d.tossMaxRange = 2000.0f;
+  d.tossPickupAngle = 10.0f;
+  d.pickupRequest = 31;
+  d.throwRequest = 32;
+  d.burstsPerAttack = 1;
+  ranged.source = true;
+  zyn::Instance& stack = world.AddInstance(30, {50, 0, 0, 0});
+  GOAP::AttackEffectOf(params).tossObject = stack.handle;
+  struct Case {
+    bool throws;
+    const char* what;
+  };
+  for (const Case& c : {Case{false, "an attack ended before its throw aborts the use"},
+                        Case{true, "an attack that threw completes it"}}) {
+    ranged.sourceUseEnds = 0;
+    Toss& a = MakeRanged();
+    ASSERT_EQ(a.Start(), Toss::kRunning);
+    if (c.throws) {
+      EXPECT_EQ(Run(a, 1), Toss::kRunning);
+      npc->pickupAttachDue = true;
+      Report(NpcRequestSlot::kCompleted);
+      EXPECT_EQ(Run(a, 2), Toss::kRunning);
+      npc->throwReleaseDue = true;
+      Report(NpcRequestSlot::kCompleted);
+      ASSERT_EQ(Run(a, 1), Toss::kDone);
+    }
+    EXPECT_EQ(ranged.sourceUseEnds, 0) << c.what << ": the use lasts while the attack runs";
+    action.reset();
+    EXPECT_EQ(ranged.sourceUseEnds, 1) << c.what;
+    EXPECT_EQ(ranged.sourceUseCompleted, c.throws) << c.what;
+  }
+  ranged.source = false;
+  ranged.sourceUseEnds = 0;
+  MakeRanged();
+  action.reset();
+  EXPECT_EQ(ranged.sourceUseEnds, 0) << "no use begun, none ended";
+}
+
 TEST_F(ActionAttackTossTest, CueVariablesLeftSetTakeUpAndLetGoOnlyWhileTheirRequestPlays) {
   NpcData& d = Data();
   d.flagWord = 0;  // toss mode

@@ -53,7 +53,11 @@ class FakeRangedWorld final : public NpcRangedWorld {
   bool TrackSuppression(NpcComponent&) override { return false; }
   bool CoverUsable(NpcComponent&, zyn::CoverPoint&) override { return true; }
   void SquadAttackNotice(NpcComponent&, zyn::Instance&) override {}
-  bool BeginThrowableUse(NpcComponent&, zyn::Instance&) override { return false; }
+  bool BeginThrowableUse(NpcComponent&, zyn::Instance&) override { return source; }
+  void EndThrowableUse(NpcComponent&, zyn::Instance&, bool completed) override {
+    ++sourceUseEnds;
+    sourceUseCompleted = completed;
+  }
   void SwitchPlanning(NpcComponent&, bool) override {}
   bool Anchor(NpcComponent&, zyn::Vector3*) override { return false; }
   void RemoveTarget(zyn::Instance&) override {}
@@ -66,6 +70,9 @@ class FakeRangedWorld final : public NpcRangedWorld {
   float HealthFraction(zyn::Instance&) override { return 1.0f; }
 
   bool weapon = true, hasPoint = false, reservable = true, allows = true, unreachable = false;
+  bool source = false;  ///< the step's object offers a throwable-source use
+  int32_t sourceUseEnds = 0;
+  bool sourceUseCompleted = false;
   int32_t rounds = 10, capacity = 10, mode = 0, set = 0, difficulty = 1;
   int32_t readyNotices = 0, stops = 0, releases = 0, registered = 0;
   RangedAttackPoint point;
