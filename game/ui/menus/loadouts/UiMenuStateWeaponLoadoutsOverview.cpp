@@ -25,6 +25,7 @@ constexpr const char* kSubNav = "SubNav";
 constexpr const char* kSubNavBar = "SubNavigationBar";
 constexpr const char* kSubNavPrevious = "SubNavigationBarPrevious";
 constexpr const char* kSubNavNext = "SubNavigationBarNext";
+constexpr int32_t kNoHighlight = -1;
 
 }  // namespace loadouts_overview
 
@@ -119,6 +120,25 @@ void UiMenuStateWeaponLoadoutsOverview::OnMouseEvent(int32_t kind, int32_t index
   } else {
     UiMenuStateGeneric::OnMouseEvent(kind, index, target);
   }
+}
+
+bool UiMenuStateWeaponLoadoutsOverview::SendRollOver(int32_t index, const char* target, bool on) {
+  using namespace loadouts_overview;
+  if (IsPanelTarget(target, kSubNav)) {
+    CallPanel("HighLightSubNav", {PanelNumber(on ? index : kNoHighlight)});
+    return true;
+  }
+  return SendPageBarRollOver(*this, index, target, on);
+}
+
+void UiMenuStateWeaponLoadoutsOverview::OnListboxHighlight(int32_t kind, int32_t index, const char* target) {
+  if (SendRollOver(index, target, true)) return;
+  UiMenuStateGeneric::OnListboxHighlight(kind, index, target);
+}
+
+void UiMenuStateWeaponLoadoutsOverview::OnMouseRollOut(int32_t kind, int32_t index, const char* target) {
+  SendRollOver(index, target, false);
+  UiMenuStateGeneric::OnMouseRollOut(kind, index, target);
 }
 
 }  // namespace zyn

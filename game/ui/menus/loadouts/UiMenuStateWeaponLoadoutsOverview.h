@@ -31,6 +31,8 @@ class UiMenuStateWeaponLoadoutsOverview final : public UiMenuStateGeneric {
   void OnButtonDown(int32_t code, int32_t value) override;
   void OnAccept(int32_t value) override;
   void OnMouseEvent(int32_t kind, int32_t index, const char* target) override;
+  void OnListboxHighlight(int32_t kind, int32_t index, const char* target) override;
+  void OnMouseRollOut(int32_t kind, int32_t index, const char* target) override;
 
   /// Moves the current loadout by one, wrapping within the open loadouts.
   void StepLoadout(int32_t step);
@@ -47,6 +49,9 @@ class UiMenuStateWeaponLoadoutsOverview final : public UiMenuStateGeneric {
   void SendEntries();
   /// Opens the edit state of the highlighted category; other values are ignored.
   void OpenEditView();
+  /// The highlight of the hovered page-bar element or loadout tab: `on` false sends -1; false for
+  /// other targets.
+  bool SendRollOver(int32_t index, const char* target, bool on);
 
   bool counted_ = false;
 };

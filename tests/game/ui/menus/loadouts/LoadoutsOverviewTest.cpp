@@ -91,6 +91,27 @@ TEST_F(LoadoutsOverviewTest, ReEntryFromAnEditViewKeepsTheSideAndTheLoadout) {
   EXPECT_EQ(Overview().currentLoadout, 0);
 }
 
+TEST_F(LoadoutsOverviewTest, RollOverHighlightsTheHoveredElementAndRollOutClearsIt) {
+  OpenFromCharacterProfile();
+  // Each row: the hovered target and index, the call, and what it gets on and off.
+  struct Case {
+    const char* target;
+    int32_t index;
+    const char* call;
+    const char* over;
+  } const cases[] = {{"SubNav", 3, "HighLightSubNav", "3"},
+                     {"ButtonGrid", 2, "SetLegendSelection", "0"},
+                     {"SubNavigationBarPrevious", 0, "HighlightNavButton", "0"},
+                     {"SubNavigationBarNext", 0, "HighlightNavButton", "1"},
+                     {"SubNavigationBar", 4, "SetHighlighedPage", "4"}};
+  for (const Case& c : cases) {
+    ClearCalls(kMenuStateWeaponLoadoutsOverview);
+    MenuScreenFixture::Mouse(MovieOf(kMenuStateWeaponLoadoutsOverview), "onmouserollover", 0, c.index, c.target);
+    MenuScreenFixture::Mouse(MovieOf(kMenuStateWeaponLoadoutsOverview), "onmouserollout", 0, c.index, c.target);
+    EXPECT_EQ(OverviewCalls(c.call), (std::vector<std::string>{c.over, "-1"})) << c.target;
+  }
+}
+
 TEST_F(LoadoutsOverviewTest, BackReturnsToTheCharacterProfile) {
   OpenFromCharacterProfile();
   Press(kMenuCodeBack);
