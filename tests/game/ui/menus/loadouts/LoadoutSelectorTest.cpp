@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
+#include "game/player/records/PlayerList.h"
 #include "game/ui/MenuLayer.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
@@ -112,6 +114,22 @@ TEST_F(LoadoutSelectorTest, BackAndTheGridButtonsCloseWithOrWithoutARequest) {
   Selector().requestedLoadout = UiMenuStateWeaponLoadoutSelector::kNoRequest;
   Open();
   Press(kMenuCodeBack);
+  EXPECT_EQ(states_.CurrentId(), kNoShownState);
+  EXPECT_EQ(Selector().requestedLoadout, UiMenuStateWeaponLoadoutSelector::kNoRequest);
+}
+
+TEST_F(LoadoutSelectorTest, ClosesWithoutARequestOnceTheLocalPlayerMayNoLongerChoose) {
+  ASSERT_EQ(GetPlayerList().GetLocalPlayer(0), nullptr) << "the list is this test's alone";
+  struct ClearedAtEnd {
+    ~ClearedAtEnd() { GetPlayerList().Clear(); }
+  } const clearPlayers;
+  const zyn::Player* local = GetPlayerList().Append(new zyn::Player());
+  matchServices_.stateBools.insert({local, UiMatchServices::kStateBoolC});
+  Open();
+  RunFor(0.1f);
+  EXPECT_EQ(states_.CurrentId(), kMenuStateLoadoutSelector) << "it may still choose";
+  matchServices_.stateBools.clear();
+  RunFor(0.1f);
   EXPECT_EQ(states_.CurrentId(), kNoShownState);
   EXPECT_EQ(Selector().requestedLoadout, UiMenuStateWeaponLoadoutSelector::kNoRequest);
 }
