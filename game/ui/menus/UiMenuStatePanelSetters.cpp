@@ -1,10 +1,10 @@
 // The panel setters every screen shares: team names, the player's level, infocasts,
 // breadcrumbs, selections, tables, loadout indexes and loadout lists.
 #include <algorithm>
-#include <vector>
 
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/LoadoutRowsPanel.h"
 #include "game/ui/menus/MenuLookups.h"
 #include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiLoadoutLists.h"
@@ -19,27 +19,13 @@ constexpr int32_t kScavengerTeam = 5;
 
 enum SelectionPanel : int32_t { kMapSelection = 1, kLobbySelection = 2, kProfileSelection = 3 };
 
-// Sends the table of a side's loadouts: the row count and the values per row, then the rows.
-// The panel is called while the rows live: its texts point into them.
+// Sends the table of a side's loadouts.
 void SendLoadoutTable(UiMenuStateBase& screen, const char* function, int32_t team, const LoadoutBlock& block) {
   UiLoadoutLists::Row rows[kLoadoutsPerSide];
   const uint32_t count = std::min(GetUiLoadoutLists().ListLoadouts(team, block, rows, kLoadoutsPerSide),
                                   kLoadoutsPerSide);
-  std::vector<flashkit::Value> args;
-  args.reserve(2 + count * UiLoadoutLists::kValuesPerRow);
-  args.push_back(PanelNumber(static_cast<int32_t>(count)));
-  args.push_back(PanelNumber(static_cast<int32_t>(UiLoadoutLists::kValuesPerRow)));
-  for (uint32_t i = 0; i < count; ++i) {
-    UiLoadoutLists::Row& row = rows[i];
-    row.name[UiLoadoutLists::kNameBytes - 1] = '\0';  // a list's name is never read past its room
-    args.emplace_back(row.name);
-    args.emplace_back(row.selected);
-    args.emplace_back(row.locked);
-    for (const int32_t id : row.displayIds) args.push_back(PanelNumber(id));
-  }
-  screen.Invoke(function, nullptr, args.data(), static_cast<uint32_t>(args.size()));
+  SendLoadoutRows(screen, function, rows, count);
 }
-
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/core/notify/NotificationDisplayManagerBase.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/ui/menus/MenuStateHost.h"
+#include "game/ui/menus/PanelValues.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/menus/UiOnlineServices.h"
 
@@ -19,6 +20,13 @@ constexpr double kNoButton = -1.0;
 constexpr int32_t kNoticeAnyUser = -1;
 constexpr uint32_t kNoEventPayloadWord = 0;
 constexpr int32_t kNoticeRefusalPriority = 1;
+constexpr const char* kPageBarPrevious = "SubNavigationBarPrevious";
+constexpr const char* kPageBarNext = "SubNavigationBarNext";
+constexpr const char* kPageBar = "SubNavigationBar";
+constexpr int32_t kPreviousPageButton = 0;
+constexpr int32_t kNextPageButton = 1;
+constexpr int32_t kLegendCloseEntry = 0;
+constexpr int32_t kNoHighlight = -1;
 
 const LoadoutBlock* CurrentLoadout() {
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
@@ -32,6 +40,21 @@ void BroadcastMenuEvent(const char* event) {
 }
 
 bool IsButtonGrid(const char* target) { return target != nullptr && std::strcmp(target, kButtonGrid) == 0; }
+
+bool SendPageBarRollOver(UiMenuStateBase& screen, int32_t index, const char* target, bool on) {
+  if (IsButtonGrid(target)) {
+    if (on) screen.PlayMenuSound(kMenuSoundMove);
+    screen.CallPanel("SetLegendSelection", {PanelNumber(on ? kLegendCloseEntry : kNoHighlight)});
+  } else if (IsPanelTarget(target, kPageBarPrevious) || IsPanelTarget(target, kPageBarNext)) {
+    const int32_t button = IsPanelTarget(target, kPageBarPrevious) ? kPreviousPageButton : kNextPageButton;
+    screen.CallPanel("HighlightNavButton", {PanelNumber(on ? button : kNoHighlight)});
+  } else if (IsPanelTarget(target, kPageBar)) {
+    screen.CallPanel("SetHighlighedPage", {PanelNumber(on ? index : kNoHighlight)});
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void ShowGridButtonHovered(UiMenuStateBase& screen, bool hovered) {
   if (hovered) screen.PlayMenuSound(kMenuSoundMove);

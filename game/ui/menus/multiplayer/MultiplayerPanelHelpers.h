@@ -20,6 +20,11 @@ bool IsButtonGrid(const char* target);
 void ShowGridButtonHovered(UiMenuStateBase& screen, bool hovered);
 /// "SetGridButtonCaption" with the text of "Menu_CloseLabel".
 void SendCloseCaption(UiMenuStateBase& screen);
+/// The page bar's and the grid button's answer to the pointer moving over (`on`) or off a
+/// target: the grid button plays the move sound and calls "SetLegendSelection"(0), the bar's
+/// previous and next buttons "HighlightNavButton"(0 or 1) and the bar "SetHighlighedPage"(index);
+/// off, each sends -1. False for any other target.
+bool SendPageBarRollOver(UiMenuStateBase& screen, int32_t index, const char* target, bool on);
 /// The localised text of the caption key (the key itself without a manager).
 const char* LocalText(const UiMenuStateBase& screen, const char* key);
 /// Queues the caption key's text as a message for any user at priority 1: the set-up screens'

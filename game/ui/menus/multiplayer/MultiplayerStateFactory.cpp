@@ -1,6 +1,8 @@
 #include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 
 #include "game/ui/MenuLayer.h"
+#include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutSelector.h"
+#include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutsOverview.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/multiplayer/UiMenuStateAccolades.h"
 #include "game/ui/menus/multiplayer/UiMenuStateCharacterProfile.h"
@@ -56,6 +58,10 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateResultsGameOverIndividual:
       return std::make_unique<UiMenuStateIndividualGameOver>(id, movieNumber, panelClip);
     case kMenuStateRoundHighlights: return std::make_unique<UiMenuStateRoundHighlights>(id, movieNumber, panelClip);
+    case kMenuStateWeaponLoadoutsOverview:
+      return std::make_unique<UiMenuStateWeaponLoadoutsOverview>(id, movieNumber, panelClip);
+    case kMenuStateLoadoutSelector:
+      return std::make_unique<UiMenuStateWeaponLoadoutSelector>(id, movieNumber, panelClip);
     default: return nullptr;
   }
 }

@@ -22,9 +22,6 @@ constexpr int32_t kStoreAchievementCount = 50;
 constexpr int32_t kAchievementsPerWord = 32;
 constexpr int32_t kFirstAchievementWord = 2;
 constexpr uint32_t kAchievementNameRoom = 48;
-constexpr int32_t kPreviousButton = 0;
-constexpr int32_t kNextButton = 1;
-constexpr int32_t kNoHighlight = -1;
 
 int32_t Wrap(int32_t value, int32_t count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
@@ -261,29 +258,13 @@ void UiMenuStateAccolades::OnMouseEvent(int32_t kind, int32_t index, const char*
   }
 }
 
-void UiMenuStateAccolades::SendRollOver(int32_t index, const char* target, bool on) {
-  if (IsButtonGrid(target)) {
-    if (on) PlayMenuSound(kMenuSoundMove);
-    CallPanel("SetLegendSelection", {PanelNumber(on ? 0 : kNoHighlight)});
-  } else if (IsPanelTarget(target, "SubNavigationBarPrevious") || IsPanelTarget(target, "SubNavigationBarNext")) {
-    const int32_t button = IsPanelTarget(target, "SubNavigationBarPrevious") ? kPreviousButton : kNextButton;
-    CallPanel("HighlightNavButton", {PanelNumber(on ? button : kNoHighlight)});
-  } else if (IsPanelTarget(target, "SubNavigationBar")) {
-    CallPanel("SetHighlighedPage", {PanelNumber(on ? index : kNoHighlight)});
-  }
-}
-
 void UiMenuStateAccolades::OnListboxHighlight(int32_t kind, int32_t index, const char* target) {
-  if (IsButtonGrid(target) || IsPanelTarget(target, "SubNavigationBarPrevious") || IsPanelTarget(target, "SubNavigationBarNext") ||
-      IsPanelTarget(target, "SubNavigationBar")) {
-    SendRollOver(index, target, true);
-    return;
-  }
+  if (SendPageBarRollOver(*this, index, target, true)) return;
   UiMenuStateGeneric::OnListboxHighlight(kind, index, target);
 }
 
 void UiMenuStateAccolades::OnMouseRollOut(int32_t kind, int32_t index, const char* target) {
-  SendRollOver(index, target, false);
+  SendPageBarRollOver(*this, index, target, false);
   UiMenuStateGeneric::OnMouseRollOut(kind, index, target);
 }
 

@@ -61,8 +61,6 @@ class UiMenuStateAccolades final : public UiMenuStateGeneric, public IImageRecei
   void ChangeFeedback();
   /// The remembered item slot of the shown list; null before the first load.
   int32_t* RememberedItem();
-  /// The highlight of the hovered element: `on` false sends -1.
-  void SendRollOver(int32_t index, const char* target, bool on);
   bool loaded_ = false;
 };
 
