@@ -12,6 +12,7 @@ namespace {
 using R = IdentifierRules;
 
 constexpr IdentifierRules kIdentifierRules[] = {
+    {"NtActionPromptType", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtAmmoType", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtBonesetType", R::kLeave, R::kCopyWord, R::kCopyWord},
     {"NtColorCorrectionOverride", R::kLeave, R::kCopyWord, R::kCopyWord},
@@ -35,6 +36,7 @@ constexpr IdentifierRules kIdentifierRules[] = {
     {"NtSoundEndType", R::kLeave, R::kCopyHalf, R::kCopyWord},
     {"NtSpawnList", R::kMinusOne, R::kCopyWord, R::kCopyWord},
     {"NtUIMenuState", R::kZero, R::kCopyWord, R::kCopyWord},
+    {"NtUnlockable", R::kZero, R::kCopyWord, R::kCopyWord},
     {"NtUnlockableCharacterImage", R::kLeave, R::kCopyNothing, R::kCopyWord},
     // The bonus items: an entry index of their table, -1 naming none.
     {"NtUnlockableCinematic", R::kMinusOne, R::kCopyWord, R::kCopyWord},

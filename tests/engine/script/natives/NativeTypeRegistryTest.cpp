@@ -393,7 +393,7 @@ TEST_F(NativeTypeRegistryTest, ALocalStringIsASigned16BitIndexWithItsText) {
 }
 
 
-TEST_F(NativeTypeRegistryTest, AmmunitionAndEventTypesAreTheirInitialWordsAndAnswerForThem) {
+TEST_F(NativeTypeRegistryTest, OneWordEnumerationsAreTheirInitialWordsAndAmmunitionAndEventTypesAnswerForThem) {
   NativeScriptType* ammo = Find(kGameScriptPackage, "ammotype");
   NativeScriptType* event = Find(kGameScriptPackage, "eventtype");
   ASSERT_TRUE(ammo != nullptr && event != nullptr);
@@ -416,6 +416,16 @@ TEST_F(NativeTypeRegistryTest, AmmunitionAndEventTypesAreTheirInitialWordsAndAns
   EXPECT_EQ(values[2], 17u);
   ammo->Assign(reinterpret_cast<uint8_t*>(values + 1), reinterpret_cast<const uint8_t*>(values));
   EXPECT_EQ(values[1], 3u);
+  // The other one-word enumerations take their initial word the same way.
+  for (const char* name : {"unlockable", "actionprompttype"}) {
+    NativeScriptType* type = Find(kGameScriptPackage, name);
+    ASSERT_NE(type, nullptr) << name;
+    values[3] = values[4] = 0xCDCDCDCDu;
+    type->Construct(reinterpret_cast<uint8_t*>(values + 3), &started);
+    type->Construct(reinterpret_cast<uint8_t*>(values + 4), nullptr);
+    EXPECT_EQ(values[3], 17u) << name;
+    EXPECT_EQ(values[4], 0u) << name;
+  }
 
   // Equality of the two words; the ammunition type against an integer.
   const uint32_t same = Ptr32<uint32_t>(values + 1).Word();
