@@ -1,5 +1,9 @@
 #include "game/ui/LoadoutCatalogue.h"
 
+#include <cstdio>
+
+#include "game/player/profile/PlayerProfile.h"
+
 namespace zyn {
 namespace loadout_catalogue {
 
@@ -21,6 +25,15 @@ void ClearAttachments(LoadoutBlock* block, uint32_t index) {
 }
 
 constexpr uint32_t kItemSlots = 3;
+/// A summary row's name room, its terminating zero included.
+constexpr size_t kSummaryNameBytes = 32;
+/// A summary row: the name and the nine resolved names.
+constexpr int32_t kSummaryValuesPerRow = 1 + static_cast<int32_t>(LoadoutCatalogue::kResolvedNames);
+/// The item ids the profile keeps seen marks for.
+constexpr uint16_t kFirstMarkedId = 1;
+constexpr uint16_t kLastMarkedId = 511;
+
+int8_t UpgradePosition(uint8_t stored) { return stored == kNoUpgrade ? -1 : static_cast<int8_t>(stored); }
 
 }  // namespace loadout_catalogue
 
@@ -157,6 +170,49 @@ bool LoadoutCatalogue::ValidateLoadoutUnlocks(LoadoutBlock* block, const UnlockT
     }
   }
   return !block->SameAs(before);
+}
+
+void LoadoutCatalogue::ResolveBlockLoadoutNames(int32_t groupKey, const LoadoutBlock& block, uint32_t loadout,
+                                                int32_t (&out)[kResolvedNames]) const {
+  using namespace loadout_catalogue;
+  const uint32_t slot = (groupKey == kSideZeroGroup ? 0 : 1) * kLoadoutsPerSide + loadout;
+  // The block keeps each firearm's second list's choice before its first's.
+  const int8_t positions[4] = {
+      UpgradePosition(block.primaryUpgrades[slot][1]), UpgradePosition(block.primaryUpgrades[slot][0]),
+      UpgradePosition(block.secondaryUpgrades[slot][1]), UpgradePosition(block.secondaryUpgrades[slot][0])};
+  ResolveLoadoutNames(groupKey, block.primary[slot], block.secondary[slot], block.thrown[slot], positions,
+                      block.boosters[slot], block.relics[slot], out);
+}
+
+void LoadoutCatalogue::BuildLoadoutSummary(int32_t groupKey, const char* sideName, const LoadoutBlock& block,
+                                           std::vector<flashkit::Value>* out) const {
+  using namespace loadout_catalogue;
+  out->clear();
+  out->emplace_back(static_cast<double>(kLoadoutsPerGroup));
+  out->emplace_back(static_cast<double>(kSummaryValuesPerRow));
+  for (uint32_t n = 0; n < kLoadoutsPerGroup; ++n) {
+    char name[kSummaryNameBytes];
+    std::snprintf(name, sizeof name, "%s %d", sideName, static_cast<int>(n + 1));
+    out->emplace_back().SetOwnedString(name);  // the row outlives this buffer
+    int32_t names[kResolvedNames];
+    ResolveBlockLoadoutNames(groupKey, block, n, names);
+    for (int32_t word : names) out->emplace_back(static_cast<double>(word));
+  }
+}
+
+void LoadoutCatalogue::MarkLoadoutItemsSeen(PlayerProfile* profile) const {
+  using namespace loadout_catalogue;
+  if (profile == nullptr) return;
+  std::vector<const MpItemRecord*> marked;
+  // Both groups choose from one category: its firearms' upgrades (one list serves as both).
+  for (const int32_t kind : {static_cast<int32_t>(kPrimary), static_cast<int32_t>(kSecondary)}) {
+    std::vector<const MpItemRecord*> firearms;
+    ListLoadoutItems(kSideZeroGroup, kind, [](uint32_t, uint32_t) { return true; }, &firearms);
+    for (const MpItemRecord* firearm : firearms) ListLoadoutAttachments(kSideZeroGroup, firearm->id, 1, &marked);
+  }
+  ListLoadoutExtraRecordsA(&marked);
+  for (const MpItemRecord* item : marked)
+    if (item->id >= kFirstMarkedId && item->id <= kLastMarkedId) profile->MarkItemSeen(item->id, kLoadoutItemCategory);
 }
 
 }  // namespace zyn

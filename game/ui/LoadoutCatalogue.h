@@ -18,8 +18,11 @@
 
 #include "game/player/profile/PlayerProfileData.h"
 #include "game/player/progression/MultiplayerItemData.h"
+#include "platform/flash/KitValue.h"
 
 namespace zyn {
+
+class PlayerProfile;
 
 class LoadoutCatalogue {
  public:
@@ -65,6 +68,17 @@ class LoadoutCatalogue {
   void ResolveLoadoutNames(int32_t groupKey, int32_t primaryId, int32_t secondaryId, int32_t thrownId,
                            const int8_t (&attachmentPositions)[4], int32_t extraAPosition, int32_t extraBPosition,
                            int32_t (&out)[kResolvedNames]) const;
+
+  /// ResolveLoadoutNames for loadout `loadout` (0-4) of the group's side of a profile's block.
+  void ResolveBlockLoadoutNames(int32_t groupKey, const LoadoutBlock& block, uint32_t loadout,
+                                int32_t (&out)[kResolvedNames]) const;
+  /// The panel table of the group's loadouts: the row count and the values per row, then per
+  /// loadout "<side name> <n>" (n from 1) and its nine names; `out` is emptied first.
+  void BuildLoadoutSummary(int32_t groupKey, const char* sideName, const LoadoutBlock& block,
+                           std::vector<flashkit::Value>* out) const;
+  /// Marks every upgrade of the groups' items and every booster seen in the profile (the
+  /// profile's item ids 1 to 511), so the screens stop showing them as new.
+  void MarkLoadoutItemsSeen(PlayerProfile* profile) const;
 
   /// Resets every slot whose item exists but is not installed to the side's default, and the
   /// firearms' attachments to none; true when the block changed.

@@ -30,7 +30,9 @@
 #include "game/shell/window/TypedText.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/UiLoadoutLists.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/loadouts/CatalogueLoadoutLists.h"
 #include "game/ui/menus/members/UiTextEntry.h"
 #include "game/ui/menus/options/UiBindingServices.h"
 #include "game/ui/menus/options/UiGraphicsEditor.h"
@@ -309,6 +311,8 @@ void InstallGameUiServices() {
   UiOnlineServicesSlot().Install(online);
   static GameUiTextEntry textEntry;
   UiTextEntrySlot().Install(textEntry);
+  static CatalogueLoadoutLists loadoutLists;
+  UiLoadoutListsSlot().Install(loadoutLists);
 }
 
 }  // namespace zyn

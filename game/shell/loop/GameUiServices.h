@@ -20,8 +20,9 @@ UiMatchServices& GetGameUiMatchServices();
 /// The key-binding screen's: the remapping device and the raw keyboard and mouse.
 UiBindingServices& GetGameUiBindingServices();
 /// Installs them in their slots, the menus' online answers (the user manager's active user,
-/// her name, the party of the online layer and the mounted packs) and their typed text (the
-/// game window's typed characters, the raw keyboard) in theirs.
+/// her name, the party of the online layer and the mounted packs), their typed text (the
+/// game window's typed characters, the raw keyboard) and their loadout lists (the multiplayer
+/// loadout catalogue's rows) in theirs.
 void InstallGameUiServices();
 
 }  // namespace zyn

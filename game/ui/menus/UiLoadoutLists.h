@@ -1,9 +1,9 @@
 #pragma once
 // The loadout lists the loadout screens show and the shared panel setters send: one row per
 // loadout of a side of a profile's loadout block, with its name, whether it is the side's
-// selected one, whether it is locked, and the display ids of its nine choices. The loadout
-// screens build the rows from the multiplayer loadout data; until they put theirs in force the
-// least answer lists no loadout.
+// selected one, whether it is locked, and the display ids of its nine choices. The game puts
+// the catalogue's rows (CatalogueLoadoutLists) in force at start-up; the least answer lists no
+// loadout.
 //
 //   zyn::UiLoadoutLists::Row rows[zyn::kLoadoutsPerSide];
 //   const uint32_t n = zyn::GetUiLoadoutLists().ListLoadouts(4, *block, rows, zyn::kLoadoutsPerSide);

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileData.h"
 #include "game/player/progression/MultiplayerItemData.h"
 #include "game/ui/LoadoutCatalogue.h"
+#include "platform/flash/KitValue.h"
 #include "tests/game/player/PackedProgressionRecord.h"
 #include "tools/packer/objects/ObjectSources.h"
 
@@ -114,6 +116,53 @@ TEST_F(LoadoutCatalogueTest, NamesResolveByPositionAndANegativePositionLeavesNon
   EXPECT_EQ(std::vector<int32_t>(names, names + 9), (std::vector<int32_t>{1, 51, -1, 10, -1, -1, 20, 31, -1}));
   catalogue_.ResolveLoadoutNames(4, 99, 2, 98, {0, 0, 0, 0}, -3, 0, names);
   EXPECT_EQ(std::vector<int32_t>(names, names + 9), (std::vector<int32_t>{-1, -1, -1, 2, -1, -1, -1, -1, 40}));
+}
+
+TEST_F(LoadoutCatalogueTest, TheSummaryListsTheGroupsFiveLoadoutsWithTheirNames) {
+  constexpr uint32_t kSideOneFirst = kLoadoutsPerSide;
+  block_.primary[1] = 1;
+  block_.primaryUpgrades[1][1] = 1;  // the first list's second upgrade
+  block_.secondary[1] = 10;
+  block_.thrown[1] = 20;
+  block_.boosters[1] = 1;
+  block_.relics[1] = 0;
+  block_.primary[kSideOneFirst] = 2;
+  std::vector<flashkit::Value> summary(3);
+  catalogue_.BuildLoadoutSummary(4, "Survivors", block_, &summary);
+  ASSERT_EQ(summary.size(), 2u + 5u * 10u) << "emptied first, then five rows of ten";
+  EXPECT_EQ(summary[0].GetNumber(), 5);
+  EXPECT_EQ(summary[1].GetNumber(), 10);
+  const auto row = [&summary](uint32_t n) {
+    std::vector<int32_t> names;
+    for (uint32_t i = 0; i < 9; ++i) names.push_back(static_cast<int32_t>(summary[2 + n * 10 + 1 + i].GetNumber()));
+    return names;
+  };
+  for (uint32_t n = 0; n < 5; ++n)
+    EXPECT_STREQ(summary[2 + n * 10].GetString(), ("Survivors " + std::to_string(n + 1)).c_str());
+  EXPECT_EQ(row(1), (std::vector<int32_t>{1, 51, -1, 10, -1, -1, 20, 31, 40}));
+  EXPECT_EQ(row(0), (std::vector<int32_t>(9, -1))) << "nothing chosen";
+
+  catalogue_.BuildLoadoutSummary(5, "A side name longer than the thirty-two characters", block_, &summary);
+  EXPECT_EQ(std::string(summary[2].GetString()), "A side name longer than the thi") << "cut to its room, the zero included";
+  EXPECT_EQ(row(0)[0], 2) << "group 5 reads side 1's loadouts";
+
+  const MultiplayerItemData none;
+  LoadoutCatalogue(none).BuildLoadoutSummary(4, "Survivors", block_, &summary);
+  ASSERT_EQ(summary.size(), 52u) << "without a catalogue the rows stay, every name none";
+  EXPECT_EQ(row(1), (std::vector<int32_t>(9, -1)));
+}
+
+TEST_F(LoadoutCatalogueTest, UpgradesAndBoostersAreMarkedSeenButNotTheOtherItems) {
+  PlayerProfile profile(-1);
+  catalogue_.MarkLoadoutItemsSeen(&profile);
+  for (uint16_t id : {50, 51, 30, 31}) EXPECT_TRUE(profile.IsItemSeen(id, LoadoutCatalogue::kLoadoutItemCategory)) << id;
+  for (uint16_t id : {1, 10, 20, 40}) EXPECT_FALSE(profile.IsItemSeen(id, LoadoutCatalogue::kLoadoutItemCategory)) << id;
+  catalogue_.MarkLoadoutItemsSeen(nullptr);  // no profile: nothing to mark
+
+  PlayerProfile untouched(-1);
+  const MultiplayerItemData none;
+  LoadoutCatalogue(none).MarkLoadoutItemsSeen(&untouched);
+  EXPECT_FALSE(untouched.IsItemSeen(50, LoadoutCatalogue::kLoadoutItemCategory)) << "no catalogue, no marks";
 }
 
 TEST_F(LoadoutCatalogueTest, AnItemOfAPackNotInstalledIsResetToTheDefault) {

@@ -5,18 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/instance/Instance.h"
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfileData.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/PlayerInfo.h"
 #include "game/player/progression/PlayerInfoList.h"
+#include "game/player/progression/MultiplayerItemData.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/UiGameServices.h"
 #include "game/ui/UiMatchServices.h"
+#include "game/ui/menus/MenuLookups.h"
+#include "game/ui/menus/UiLoadoutLists.h"
 #include "game/ui/menus/UiOnlineServices.h"
+#include "game/ui/menus/loadouts/CatalogueLoadoutLists.h"
 #include "game/ui/menus/members/UiTextEntry.h"
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/window/TypedText.h"
@@ -137,6 +143,7 @@ TEST(GameUiServicesTest, InstallingPutsBothInForceAndTheMenusOnlineAnswersComeFr
   ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
   ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
   ScopedService<UiOnlineServices> keepOnline(UiOnlineServicesSlot(), GetUiOnlineServices());
+  ScopedService<UiLoadoutLists> keepLists(UiLoadoutListsSlot(), GetUiLoadoutLists());
   InstallGameUiServices();
   EXPECT_EQ(&GetUiGameServices(), &GetGameUiServices());
   EXPECT_EQ(&GetUiMatchServices(), &GetGameUiMatchServices());
@@ -147,11 +154,39 @@ TEST(GameUiServicesTest, InstallingPutsBothInForceAndTheMenusOnlineAnswersComeFr
   EXPECT_FALSE(online.CurrentTimer().exists) << "the session's timer is not kept yet";
 }
 
+// The least lists answer no loadout, so the loadout screens' tables stay empty until the
+// catalogue's rows are in force.
+TEST(GameUiServicesTest, InstallingListsTheLoadoutsOfASideFromTheCatalogue) {
+  ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
+  ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
+  ScopedService<UiOnlineServices> keepOnline(UiOnlineServicesSlot(), GetUiOnlineServices());
+  ScopedService<UiTextEntry> keepText(UiTextEntrySlot(), GetUiTextEntry());
+  ScopedService<UiLoadoutLists> keepLists(UiLoadoutListsSlot(), GetUiLoadoutLists());
+  InstallGameUiServices();
+  EXPECT_NE(dynamic_cast<CatalogueLoadoutLists*>(&GetUiLoadoutLists()), nullptr);
+  ASSERT_FALSE(MultiplayerItemData::Current().IsValid()) << "the case without a catalogue";
+
+  constexpr int32_t kSideZeroTeam = 4;
+  constexpr int8_t kSelected = 2;
+  LoadoutBlock block{};
+  block.selectedLoadout[0] = kSelected;
+  UiLoadoutLists::Row rows[kLoadoutsPerSide];
+  ASSERT_EQ(GetUiLoadoutLists().ListLoadouts(kSideZeroTeam, block, rows, kLoadoutsPerSide), kLoadoutsPerSide)
+      << "every slot of a side without a catalogue";
+  for (uint32_t i = 0; i < kLoadoutsPerSide; ++i) {
+    EXPECT_EQ(std::string(rows[i].name), std::string(GetTeamName(kSideZeroTeam)) + " " + std::to_string(i + 1));
+    EXPECT_EQ(rows[i].selected, i == static_cast<uint32_t>(kSelected)) << i;
+    EXPECT_FALSE(rows[i].locked) << "no profile's requirement to apply";
+  }
+  EXPECT_EQ(GetUiLoadoutLists().ListLoadouts(kSideZeroTeam, block, rows, 2), 2u) << "the room given holds";
+}
+
 TEST(GameUiServicesTest, TheMenusTypedTextIsTheGameWindowsAndItsFieldEdit) {
   ScopedService<UiGameServices> keepGame(UiGameServicesSlot(), GetUiGameServices());
   ScopedService<UiMatchServices> keepMatch(UiMatchServicesSlot(), GetUiMatchServices());
   ScopedService<UiOnlineServices> keepOnline(UiOnlineServicesSlot(), GetUiOnlineServices());
   ScopedService<UiTextEntry> keepText(UiTextEntrySlot(), GetUiTextEntry());
+  ScopedService<UiLoadoutLists> keepLists(UiLoadoutListsSlot(), GetUiLoadoutLists());
   InstallGameUiServices();
   UiTextEntry& text = GetUiTextEntry();
   ClearTypedCharacters();
