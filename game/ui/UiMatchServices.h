@@ -255,7 +255,7 @@ class UiMatchServices {
   static constexpr int32_t kNoTeam = -1;
 };
 
-class LeastUiMatchServices final : public UiMatchServices {
+class LeastUiMatchServices : public UiMatchServices {
  public:
   bool IsNetworkGame() override { return false; }
   bool IsNetworkControlled(const Player&) override { return false; }

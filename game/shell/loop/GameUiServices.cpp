@@ -168,21 +168,21 @@ class GameUi final : public UiGameServices {
   int32_t chosenLanguage_ = kDefaultLanguage;
 };
 
-class GameUiMatch final : public UiMatchServices {
+// The match answers the landed layers give. The rest answers as no session: no layer gives a
+// player her team, designation, flags, boost, score, seizes, carried objects or traps yet; the
+// game rules take no notice of the main HUD; the replicated player infos, rules and root
+// object keep no scoreboard tables, round, flow times, performance or accolades.
+class GameUiMatch final : public LeastUiMatchServices {
  public:
   bool IsNetworkGame() override { return !NetManagerBase::IsOffline(); }
   bool IsNetworkControlled(const Player& player) override { return player.controlKind == Player::kControlRemote; }
   uint32_t NetPlayerHandle(const Player& player) override {
     return player.instance != nullptr ? player.instance->netHandle : kNoNetPlayer;
   }
-  // The game rules take no notice of the main HUD yet.
-  void OnMainHudShown() override {}
   bool IsSessionRunning() override { return GameRulesManager::GetInstance().HasMatch(); }
   int32_t GameMode() override {
     return NetManagerBase::IsOffline() ? kNoGameMode : GetSessionGameMode();
   }
-  // No landed layer gives a player her team yet.
-  int32_t LocalTeam() override { return kNoTeam; }
   bool DescribePlayer(const Player& player, PlayerDetails* out) override {
     const PlayerInfo* info = player.GetPlayerInfo();
     if (info == nullptr) return false;
@@ -202,60 +202,7 @@ class GameUiMatch final : public UiMatchServices {
     UnsubscribeSessionEvents(listener);
   }
   uint64_t SessionClockMs() override { return GetSessionTime(); }
-  // The replicated player info carries no team yet.
-  int32_t TeamOf(const PlayerInfo&) override { return kNoTeam; }
-  // The replicated player info carries no designation, flag word or queen yet, the rules
-  // reference no player and no objective items are carried.
-  Player* DesignatedPlayer(const Player&) override { return nullptr; }
-  bool IsCarryingObjectiveItem(const Player&) override { return false; }
-  // No landed component keeps a player's boost yet.
-  float RemainingBoost(const Player&) override { return -1.0f; }
-  // No landed layer keeps a participant's score yet.
-  int32_t ScoreOf(const PlayerInfo&) override { return 0; }
-  int32_t SessionStateOf(const PlayerInfo&) override { return 0; }
-  // No landed layer keeps seizes, carried objects, traps or consumables for the markers yet.
-  float SeizeProgress(const Player&) override { return 0.0f; }
-  bool IsCarryingObject(const Player&) override { return false; }
-  bool IsTrapped(const Player&) override { return false; }
-  float ConsumableRemaining(const Instance&) override { return 0.0f; }
-  // The replicated player infos, game rules and root object do not keep the scoreboards'
-  // tables yet: no participant, team or round.
-  uint32_t ScoreParticipantCount() override { return 0; }
-  bool ScoreParticipantAt(uint32_t, ScoreParticipant*) override { return false; }
-  bool ScoreParticipantOf(const PlayerInfo&, ScoreParticipant*) override { return false; }
-  uint32_t SessionTeamCount() override { return 0; }
-  int32_t TeamIdOfIndex(uint32_t) override { return kNoTeam; }
-  bool TeamRecordOf(int32_t, MatchTeamRecord*) override { return false; }
-  uint32_t TeamRoundTable(uint32_t, float*, uint8_t*, uint32_t) override { return 0; }
-  uint32_t RoundsPlayed() override { return 0; }
-  uint32_t RoundWinnerList(int32_t*, uint32_t, bool* open) override {
-    *open = false;
-    return 0;
-  }
-  bool HasLocalUserIndex() override { return false; }
-  int32_t VoiceStateOf(uint64_t) override { return 0; }
   bool IsNetworkOnline() override { return NetManagerBase::IsOnline(); }
-  // Nor the round's end: no state, flow times, performance or accolades; nothing to advance
-  // or vote for.
-  MatchRoundState RoundState() override { return {}; }
-  MatchFlowTimes FlowTimes() override { return {}; }
-  bool LocalPerformance(LocalMatchPerformance*) override { return false; }
-  uint32_t LocalAccoladeCount() override { return 0; }
-  bool LocalAccoladeAt(uint32_t, MatchAccolade*) override { return false; }
-  void AdvanceSessionState() override {}
-  void SendVoteChoice(int32_t) override {}
-  Player* ReferencedPlayer() override { return nullptr; }
-  Player* QueenPlayer() override { return nullptr; }
-  bool HasPlayerInfoFlag(const Player&, uint32_t) override { return false; }
-  bool ReadStateControlBool(const Player&, StateBool) override { return false; }
-  // The network game state keeps no round value yet.
-  bool IsRoundRunning() override { return false; }
-  uint64_t CountdownEndMs(const PlayerInfo&) override { return 0; }
-  bool IsOwnedByLocalStation(const PlayerInfo&) override { return false; }
-  Player* PlayerOfInfo(const PlayerInfo&) override { return nullptr; }
-  bool HasInfoFlag(const PlayerInfo&, uint32_t) override { return false; }
-  uint32_t RuleDurationSeconds() override { return 0; }
-  bool NetInstanceCollectible(uint32_t, uint32_t*) override { return false; }
 
  private:
   char name_[PlayerInfo::kMaxNameCharacters * 3 + 1] = {};
