@@ -10,6 +10,10 @@
 
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/NetPlayerPreferences.h"
+#include "engine/core/statics/Service.h"
+#include "game/net/player/TeamChangeRequests.h"
+#include "game/net/session/matching/NetTeamAssignmentStrategy.h"
+#include "game/net/session/matching/StrategyTeamChangeRequests.h"
 #include "game/net/session/matching/TeamAssignmentSession.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 
@@ -85,6 +89,29 @@ TEST_F(PlayerInfoMembersTest, TheAllianceIsStoredOnTheMasterOfTheNumber) {
   EXPECT_EQ(info->GetAlliance(), 5u);
   EXPECT_FALSE(zyn::SetPlayerInfoAlliance(7, 5)) << "unchanged";
   EXPECT_FALSE(zyn::SetPlayerInfoAlliance(8, 5)) << "nobody has the number";
+}
+
+TEST_F(PlayerInfoMembersTest, AMastersTeamChangeIsTheStrategysToDecideAndStore) {
+  // No session manager: the least session's own parameters, two teams of one slot each.
+  zyn::LeastTeamAssignmentSession session;
+  zyn::NetSessionParams& params = session.GetSessionParams();
+  params.teamCount = 2;
+  params.maximumPlayers = 2;
+  params.teams[0] = {1, 1};
+  params.teams[1] = {1, 0};
+  zyn::NetPlayerInfo* info = Player(3, 4);
+  auto strategy = zyn::CreateTeamAssignmentStrategy(0, session);
+  zyn::StrategyTeamChangeRequests requests(*strategy);
+  zyn::ScopedService<zyn::TeamChangeRequests> use(zyn::TeamChangeRequestsSlot(), requests);
+
+  info->m_dsFlags.m_flags = 1u << zyn::NetPlayerInfo::kFlagRejoined;
+  EXPECT_EQ(info->ApplyPlayerInfoData(-1, 5), dtp::kSessionTeamChangeRefused) << "her team is locked";
+  EXPECT_EQ(info->GetAlliance(), 4u);
+  info->m_dsFlags.m_flags = 0;
+  EXPECT_EQ(info->ApplyPlayerInfoData(-1, 5), dtp::kSessionChangeRequestStored);
+  EXPECT_EQ(info->GetAlliance(), 5u);
+  EXPECT_EQ(params.GetSlots(0, zyn::NetSessionParams::kSlotsFilled), 0u);
+  EXPECT_EQ(params.GetSlots(1, zyn::NetSessionParams::kSlotsFilled), 1u);
 }
 
 }  // namespace
