@@ -1710,8 +1710,12 @@ class NpcComponent final : public zyn::ISavableComponent {
   static constexpr int32_t kOrdersAborted = 1;  ///< the order state that aborts request-id commands
   NpcRequestSlot commandTickets[kCommandTickets];
   int32_t orderState = 0;
-  zyn::InstanceHandle followHandle = {0, 0};  ///< what a follow command follows; none: {0, 0}
-  bool followInstanceClose = false;  ///< the follow keeps close to what it follows
+  /// What the NPC follows through the kind-20 interaction it offers: the object its planner is
+  /// told it means to use (controller/NpcWorldStateFacts.cpp), or what a follow command names
+  /// until the next planning; none: {0, 0}.
+  zyn::InstanceHandle followHandle = {0, 0};
+  /// The follow keeps close to what it follows: the use the NPC was at stayed chosen.
+  bool followInstanceClose = false;
   uint32_t lastInCoverRange = 0;  ///< game milliseconds: when a target last came within hold-cover range
   uint32_t lastInvestigationEnd = 0;  ///< game milliseconds: when its last investigation ended; 0: never
   /// The instance the NPC supports, and the count of its support that must reach the
@@ -1721,10 +1725,9 @@ class NpcComponent final : public zyn::ISavableComponent {
   /// An NPC at an object it uses first may still seek cover to fire from (the ranged-cover
   /// goal); set by the steps that start such a use.
   bool rangedCoverWhileUsing = false;
-  // The object the NPC's planner is told it means to use (controller/NpcWorldStateFacts.cpp).
-  zyn::InstanceHandle usableObject = {0, 0};  ///< none: {0, 0}
-  int32_t usableObjectPriority = 0;            ///< of its first interaction for the NPC; 0 without one
-  bool followClose = false;                    ///< the use the NPC was at stayed chosen
+  /// The priority of the first interaction of the object it means to use (`followHandle`); 0
+  /// without one.
+  int32_t usableObjectPriority = 0;
   zyn::Vector3 steeringOffset = {};
   float steeringSeconds = 0.0f;  ///< how long the steering offset still holds
   float proximitySeconds = 0.0f;  ///< how long the NPC still counts as near

@@ -17,11 +17,13 @@ class ScriptObject;
 /// The script base class of AI controller objects.
 inline constexpr const char* kGoapAiBaseClass = "goapaibase";
 
-/// Places in the method table of "goapaibase".
+/// Places in the method table of "goapaibase": its first three functions are written in
+/// script, the places after them are its natives (place 31 stops the NPC, 17 chooses its
+/// movement profile), which an event must never reach.
 enum class GoapAiFunction : uint32_t {
-  kTextEvent = 3,  ///< one string: a named text event of the instance
-  kDamaged = 17,   ///< no argument: the NPC was damaged
-  kMessage = 31,   ///< the message id and its data word
+  kTextEvent = 0,  ///< one string: a named text event of the instance
+  kDamaged = 1,    ///< no argument: the NPC was damaged
+  kMessage = 2,    ///< the message id and its data word
 };
 
 /// Calls the function on the object with the argument words; false when it was not called.

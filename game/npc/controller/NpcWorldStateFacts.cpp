@@ -87,11 +87,12 @@ bool CurrentUseStays(NpcComponent& npc) {
 }
 
 void ChooseUsableObject(NpcComponent& npc) {
-  npc.followClose = CurrentUseStays(npc);
-  zyn::Instance* chosen = npc.followClose ? zyn::GetInstance(npc.usedObjects.entries[0].object)
-                                          : npc.FindUsableObject(kNpcFollowInteraction, 1, nullptr);
+  npc.followInstanceClose = CurrentUseStays(npc);
+  zyn::Instance* chosen = npc.followInstanceClose ? zyn::GetInstance(npc.usedObjects.entries[0].object)
+                                                  : npc.FindUsableObject(kNpcFollowInteraction, 1, nullptr);
   NpcInteractionOffer offer;
-  npc.usableObject = chosen != nullptr ? chosen->handle : zyn::InstanceHandle{0, 0};
+  // The chosen object is what the follow goal walks the NPC to and uses.
+  npc.followHandle = chosen != nullptr ? chosen->handle : zyn::InstanceHandle{0, 0};
   npc.usableObjectPriority = chosen != nullptr && npc.FindOffer(*chosen, &offer) ? OfferPriority(npc, offer) : 0;
 }
 

@@ -1,6 +1,7 @@
-// The controller's script object: damage and other messages reach the functions at places 17
-// and 31 of "goapaibase" as a derived class overrides them; a dead NPC's object hears nothing,
-// and a class that derives from another base is never called.
+// The controller's script object: damage and other messages reach the functions at places 1
+// and 2 of "goapaibase" as a derived class overrides them, never the places of its natives (17
+// chooses the movement profile, 31 stops the NPC); a dead NPC's object hears nothing, and a
+// class that derives from another base is never called.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -28,19 +29,21 @@ std::string Method(int place) { return "  method f" + std::to_string(place) + "\
 
 // 32 functions, as "goapaibase" declares them; the class's own do nothing.
 std::string BaseClass(const std::string& name, uint32_t id) {
-  std::string text = "type " + name + " " + std::to_string(id) + "\n  package gpk \"test/goapai\"\n  membersize 16\n";
+  std::string text = "type " + name + " " + std::to_string(id) + "\n  package gpk \"test/goapai\"\n  membersize 20\n";
   for (int place = 0; place < 32; ++place) {
-    if (place == 31) text += "  method f31\n    arg int id 4\n    arg int word 8\n    ret\n  endmethod\n";
+    if (place == 2) text += "  method f2\n    arg int id 4\n    arg int word 8\n    ret\n  endmethod\n";
     else text += Method(place);
   }
   return text + "end\n";
 }
 
-// Counts damage in the member at 4 and keeps the last message's id and word at 8 and 12.
+// Counts damage in the member at 4, keeps the last message's id and word at 8 and 12, and
+// counts the calls that reach the natives' places 17 and 31 at 16.
 std::string DerivedClass(const std::string& name, uint32_t id, uint32_t base) {
+  const std::string countNative = "    member.addr 16\n    member.w 16\n    int 1\n    iadd\n    store.w\n    ret\n  endmethod\n";
   return "type " + name + " " + std::to_string(id) + "\n  package gpk \"test/goapai\"\n  base " + std::to_string(base) +
-         "\n  membersize 16\n" +
-         R"(  method f17
+         "\n  membersize 20\n" +
+         R"(  method f1
     member.addr 4
     member.w 4
     int 1
@@ -48,7 +51,7 @@ std::string DerivedClass(const std::string& name, uint32_t id, uint32_t base) {
     store.w
     ret
   endmethod
-  method f31
+  method f2
     arg int id 4
     arg int word 8
     member.addr 8
@@ -59,8 +62,8 @@ std::string DerivedClass(const std::string& name, uint32_t id, uint32_t base) {
     store.w
     ret
   endmethod
-end
-)";
+)" + "  method f17\n" + countNative +
+         "  method f31\n" + countNative + "end\n";
 }
 
 int32_t MemberAt(const zyn::ScriptObject* object, uint32_t offset) {
@@ -123,6 +126,7 @@ TEST_F(AiControllerScriptTest, DamageAndMessagesReachTheDerivedClassesFunctions)
   EXPECT_EQ(MemberAt(object, 4), 2);
   EXPECT_EQ(static_cast<uint32_t>(MemberAt(object, 8)), heard);
   EXPECT_EQ(MemberAt(object, 12), 77);
+  EXPECT_EQ(MemberAt(object, 16), 0) << "no event reaches the places of the natives";
 
   brain->npc->dead = true;
   brain->HandleMessage(zyn::MakeEventId("evObjectDamaged"), 0);

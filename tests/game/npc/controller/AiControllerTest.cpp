@@ -21,8 +21,11 @@
 #include "game/npc/controller/GoapDomainRegistry.h"
 #include "game/npc/controller/GoapPlannerSteps.h"
 #include "game/npc/goap/GoapAction.h"
+#include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapDefinition.h"
 #include "game/npc/goap/GoapSettings.h"
 #include "game/npc/goap/GoapKindRegistry.h"
+#include "game/npc/goap/GoapKindTables.h"
 #include "game/npc/goap/GoapPlan.h"
 #include "game/npc/goap/WorldState.h"
 #include "tests/game/npc/NpcWorld.h"
@@ -329,6 +332,47 @@ TEST_F(AiControllerTest, TheSampleSentryPlansAnEngagementAfterAPatrol) {
   packer::ObjectContents broken;
   EXPECT_FALSE(packer::ParseObjectSource("id 64\ngoap-keys 0 feeling\n", "x.object.txt", &broken, &error));
   EXPECT_FALSE(packer::ParseObjectSource("id 64\nai-controller speed 3\n", "x.object.txt", &broken, &error));
+}
+
+TEST_F(AiControllerTest, TheSamplePatrolmanLeavesHisCoverBeforeHeWalksHisRound) {
+  const std::string folder = VALLORN_SOURCE_DATA_PATH;
+  std::ifstream file(folder + "/objects/patrolman.object.txt");
+  ASSERT_TRUE(file.good());
+  std::stringstream text;
+  text << file.rdbuf();
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSourceInFolder(text.str(), "objects/patrolman.object.txt", folder, &object, &error))
+      << error;
+  ASSERT_TRUE(object.aiController.has_value());
+  for (packer::GoapActionSource& action : object.aiController->settings.domain.actions) action.scriptClass = 0;
+  const PackedController patrolman(*object.aiController);
+  // His round's walk needs a waypoint set; here it may always be walked.
+  const ScopedGoapActionKind walk(8, {&zyn::ReturnTrue, nullptr});
+  AiControllerComponent* brain = Brain(10, patrolman);
+  ASSERT_NE(brain, nullptr);
+  const GoapAgentDefinition& definition = *brain->Agent()->Definition();
+  constexpr int32_t kRoundGoal = 6;
+  constexpr uint32_t kInCoverFact = 8;
+  ASSERT_EQ(definition.Goal(kRoundGoal)->nativeKind, 5) << "his round is the native patrol";
+  struct Case {
+    const char* name;
+    bool inCover;
+    std::vector<int32_t> kinds;
+  };
+  const Case cases[] = {
+      {"out of cover he walks at once", false, {8}},
+      {"in cover he leaves it first", true, {27, 8}},
+  };
+  for (const Case& c : cases) {
+    WorldState start{};
+    if (c.inCover) start.truths |= 1u << kInCoverFact;
+    std::unique_ptr<GoapPlan> plan = GetGoapPlannerSteps().FindPlan(*brain->Agent(), kRoundGoal, -1.0f, start);
+    ASSERT_NE(plan, nullptr) << c.name;
+    std::vector<int32_t> kinds;
+    for (uint8_t i = 0; i < plan->StepCount(); ++i) kinds.push_back(definition.Row(plan->StepAt(i)->actionType)->nativeClass);
+    EXPECT_EQ(kinds, c.kinds) << c.name;
+  }
 }
 
 TEST_F(AiControllerTest, TheRegistryGrowsByDoubling) {

@@ -19,6 +19,8 @@
 #include "game/npc/controller/AiControllerData.h"
 #include "game/npc/controller/GoapDomainRegistry.h"
 #include "game/npc/goap/GoapAgent.h"
+#include "game/npc/goap/GoapArgumentForms.h"
+#include "game/npc/goap/GoapGoalChecks.h"
 #include "game/npc/goap/WorldState.h"
 #include "game/npc/interact/NpcUsedObjects.h"
 #include "game/npc/senses/NpcInteractionOffers.h"
@@ -298,17 +300,41 @@ TEST_F(NpcUsableObjectChoiceTest, TheUseStaysChosenOrAnotherObjectIsFound) {
     zyn::Instance& object = UseObject(*npc, ++id, c.offer);
     c.set(*npc);
     Fill(*npc);
-    EXPECT_EQ(npc->followClose, c.stays) << c.what;
+    EXPECT_EQ(npc->followInstanceClose, c.stays) << c.what;
     const zyn::InstanceHandle expected = c.stays ? object.handle : bench.handle;
-    EXPECT_EQ(npc->usableObject.uniqueId, expected.uniqueId) << c.what;
+    EXPECT_EQ(npc->followHandle.uniqueId, expected.uniqueId) << c.what;
   }
 
   npc->usedObjects.count = 0;
   records.records.erase(7500);
   Fill(*npc);
-  EXPECT_EQ(npc->usableObject.uniqueId, 0u) << "nothing to use";
+  EXPECT_EQ(npc->followHandle.uniqueId, 0u) << "nothing to use";
   EXPECT_EQ(npc->usableObjectPriority, 0);
-  EXPECT_FALSE(npc->followClose);
+  EXPECT_FALSE(npc->followInstanceClose);
+}
+
+TEST_F(NpcUsableObjectChoiceTest, TheFollowGoalWalksTheNpcToTheObjectItChose) {
+  zyn::Instance& bench = world.AddInstance(7500, {20, 0, 0, 0});
+  records.records[7500] = Follow(0, 0);
+  npc->RememberInstance(&bench, 10.0f);
+  GoapAgent& agent = *npc->GetGoapAgent();
+  GoapActionParams goal{};
+  Fill(*npc);
+  ASSERT_TRUE(FollowInstance(agent, goal)) << "a bench it senses is the object it means to use";
+  EXPECT_EQ(GOAP::InteractionGoalOf(goal).subject, bench.handle);
+  EXPECT_EQ(GOAP::InteractionGoalOf(goal).kind, kNpcFollowInteraction);
+  EXPECT_EQ(GOAP::InteractionGoalOf(goal).followClose, 0) << "a use not yet begun";
+
+  zyn::Instance& seat = UseObject(*npc, 7601, Follow(0, 0));
+  Fill(*npc);
+  ASSERT_TRUE(FollowInstance(agent, goal));
+  EXPECT_EQ(GOAP::InteractionGoalOf(goal).subject, seat.handle) << "the use it is at stays chosen";
+  EXPECT_EQ(GOAP::InteractionGoalOf(goal).followClose, 1);
+
+  npc->usedObjects.count = 0;
+  records.records.clear();
+  Fill(*npc);
+  EXPECT_FALSE(FollowInstance(agent, goal)) << "nothing to use, nothing to follow";
 }
 
 TEST_F(NpcUsableObjectChoiceTest, TheChosenObjectsPriorityFollowsItsRecordsMode) {
@@ -328,7 +354,7 @@ TEST_F(NpcUsableObjectChoiceTest, TheChosenObjectsPriorityFollowsItsRecordsMode)
   for (const Case& c : cases) {
     UseObject(*npc, ++id, Follow(0, c.mode, c.own));
     Fill(*npc);
-    ASSERT_TRUE(npc->followClose);
+    ASSERT_TRUE(npc->followInstanceClose);
     EXPECT_EQ(npc->usableObjectPriority, c.priority) << int(c.mode) << " " << c.own;
   }
 }
@@ -342,13 +368,13 @@ TEST_F(NpcUsableObjectChoiceTest, WithoutAnAgentAYieldingUseHasNoPriorityToHoldI
   UseObject(*loner, 7601, offer);
   loner->SetTarget(&enemy);
   Fill(*loner);
-  EXPECT_FALSE(loner->followClose) << "no agent: priority 0, not above half the limit";
-  EXPECT_EQ(loner->usableObject.uniqueId, 0u) << "and nothing else to use";
+  EXPECT_FALSE(loner->followInstanceClose) << "no agent: priority 0, not above half the limit";
+  EXPECT_EQ(loner->followHandle.uniqueId, 0u) << "and nothing else to use";
 
   UseObject(*npc, 7602, offer);
   npc->SetTarget(&enemy);
   Fill(*npc);
-  EXPECT_TRUE(npc->followClose) << "with an agent its own priority holds it";
+  EXPECT_TRUE(npc->followInstanceClose) << "with an agent its own priority holds it";
   EXPECT_EQ(npc->usableObjectPriority, 100) << "the stored priority asks no agent";
 }
 
