@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/net/session/NetManagerBase.h"
-#include "game/net/session/NetTaskLists.h"
 #include "online/LeaderboardViews.h"
 #include "online/LeaderboardsJobPC.h"
 #include "online/OLAPI.h"
@@ -21,7 +19,7 @@
 #include "platform/store/LocalLeaderboards.h"
 #include "platform/store/StoreClient.h"
 #include "platform/store/StoreFriends.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LeaderboardWorld.h"
 
 namespace zyn {
 namespace {
@@ -35,14 +33,6 @@ using platform::StoreLeaderboards;
 
 constexpr uint64_t kUser = 500;
 constexpr char kKills[] = "STATS_VIEW_SCORE_KILLS_RANKED";
-
-/// A network manager that keeps the task lists.
-class ListsManager final : public NetManagerBase {
- public:
-  int32_t AddTask(NetTask* task, bool serial) override { return lists.Add(task, serial); }
-  size_t GetTaskCount() const override { return lists.GetTaskCount(); }
-  NetTaskLists lists;
-};
 
 /// Counts the store calls a job makes.
 class CountingBoards final : public StoreLeaderboards {
@@ -118,11 +108,7 @@ struct HeardWrite {
 
 class LeaderboardsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    NetManagerBase::SetInstance(&manager_);
-    Leaderboards::CreateManager();
-    platform::StoreClient::Init();
-    use_.emplace(&counting_);
+  LeaderboardsTest() {
     // Twenty rows of kills: user n scores 210 - 10n with details 10n, 100n, 1000n; the store's
     // user ranks 8th.
     for (uint64_t n = 1; n <= 20; ++n) {
@@ -130,19 +116,8 @@ class LeaderboardsTest : public ::testing::Test {
       boards_.PutRow(kKills, n == 8 ? kUser : n, 210 - 10 * k, {10 * k, 100 * k, 1000 * k});
     }
   }
-  void TearDown() override {
-    platform::StoreFriends::SetFriends(nullptr, 0);
-    use_.reset();
-    platform::StoreClient::Shutdown();
-    NetManagerBase::SetInstance(nullptr);
-  }
-  /// Runs the store's callbacks and the task lists as the frame does until no task is left.
-  void RunTasks() {
-    for (int frame = 0; frame < 20 && manager_.lists.GetTaskCount() != 0; ++frame) {
-      counting_.RunCallbacks();
-      manager_.lists.Step();
-    }
-  }
+  ~LeaderboardsTest() override { platform::StoreFriends::SetFriends(nullptr, 0); }
+  void RunTasks() { world_.RunTasks(); }
   int32_t Read(int32_t view, int32_t kind, int32_t start, uint8_t count) {
     const int32_t id = Leaderboards::ReadLeaderboard(view, kind, &read_.callback, start, count,
                                                      LeaderboardsReadJob::kActiveUser);
@@ -150,12 +125,11 @@ class LeaderboardsTest : public ::testing::Test {
     return id;
   }
 
-  ::test::ScopedEnv user_{"VALLORN_STORE_USER_ID", "500"};
-  ::test::ScopedEnv persona_{"VALLORN_STORE_PERSONA", nullptr};
-  ListsManager manager_;
-  LocalLeaderboards boards_{"", kUser};
+  ::test::LeaderboardWorld world_{kUser};
+  LocalLeaderboards& boards_ = world_.boards;
+  ::test::ListsManager& manager_ = world_.manager;
   CountingBoards counting_{boards_};
-  std::optional<platform::ScopedStoreLeaderboards> use_;
+  platform::ScopedStoreLeaderboards use_{&counting_};
   HeardRead read_;
   HeardWrite write_;
 };
