@@ -95,7 +95,7 @@ void LeavePhysics(Instance& instance) {
            std::find(std::begin(kLeavePlaySurfaces), std::end(kLeavePlaySurfaces), surface) !=
                std::end(kLeavePlaySurfaces);
   });
-  GetMultibodyClient().RemoveInstance(instance);
+  RemoveInstancePhysics(instance);
 }
 
 /// The state's model and animation, or leaving play.

@@ -77,7 +77,8 @@ class RigidbodyComponent final : public ISavableComponent {
   void LoadState(StateReader& reader) override;
   /// The three group mask words into every shape of the body.
   void SetGroupMasks(const uint32_t masks[3]);
-  /// The definition's body parameters (inline or through its pointer); null without one.
+  /// The definition's body parameters, its collision description (GetCollisionData): inline,
+  /// or through its pointer when the flag byte has kDefinitionParamsByPointer; null without one.
   const BodyParams* GetBodyParams() const;
   /// Appends a watch (in range assumed until its first test).
   void AddJointWatch(uint32_t mode, uint32_t jointId, uint32_t userA, uint32_t axis, float low, float high,

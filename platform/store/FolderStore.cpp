@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/store/LockedFile.h"
+
 namespace platform {
 namespace {
 
@@ -32,30 +34,6 @@ constexpr uint32_t kLobbyIdAttempts = 8;
 constexpr char kLobbyPrefix[] = "lobby-";
 constexpr char kLobbySuffix[] = ".txt";
 constexpr int kLobbyIdDigits = 16;
-
-bool ReadWhole(int fd, std::string& text) {
-  text.clear();
-  char buffer[512];
-  if (lseek(fd, 0, SEEK_SET) < 0) return false;
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0) return false;
-    if (got == 0) return true;
-    text.append(buffer, static_cast<size_t>(got));
-    if (text.size() > kMaxLobbyFileBytes) return false;
-  }
-}
-
-bool WriteWhole(int fd, const std::string& text) {
-  if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
 
 // Reads "<word> <decimal>" at the line's start; false for anything else.
 bool ReadField(const char*& at, const char* end, const char* word, uint64_t& value) {
@@ -226,7 +204,7 @@ bool FolderStore::EditLobby(uint64_t lobby, Change change) {
   bool exists = false;
   std::string text;
   Lobby contents;
-  if (flock(fd, LOCK_EX) == 0 && ReadWhole(fd, text) && ParseLobby(text.data(), text.size(), contents)) {
+  if (flock(fd, LOCK_EX) == 0 && ReadLockedFile(fd, text, kMaxLobbyFileBytes) && ParseLobby(text.data(), text.size(), contents)) {
     const size_t before = contents.members.size();
     auto gone = [this](uint64_t member) { return FindLivePort(member) == 0; };
     contents.members.erase(std::remove_if(contents.members.begin(), contents.members.end(), gone),
@@ -238,7 +216,7 @@ bool FolderStore::EditLobby(uint64_t lobby, Change change) {
     const bool changed = (exists && change(contents)) || contents.members.size() != before;
     if (changed) ++contents.counter;
     // A lobby without members is left empty: no reader takes it for one.
-    if (changed) WriteWhole(fd, contents.members.empty() ? std::string() : FormatLobby(contents));
+    if (changed) RewriteLockedFile(fd, contents.members.empty() ? std::string() : FormatLobby(contents));
   }
   close(fd);
   return exists;
@@ -271,7 +249,7 @@ uint64_t FolderStore::CreateLobby(uint32_t type, uint32_t maximumMembers) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd >= 0) {
-    if (flock(fd, LOCK_EX) == 0 && WriteWhole(fd, FormatLobby(contents))) {
+    if (flock(fd, LOCK_EX) == 0 && RewriteLockedFile(fd, FormatLobby(contents))) {
       result.result = kResultOk;
       result.lobbyId = lobby;
       joined_.push_back(lobby);

@@ -19,7 +19,9 @@
 
 #include "platform/files/DurableFile.h"
 #include "platform/store/FolderStore.h"
+#include "platform/store/LocalLeaderboards.h"
 #include "platform/store/StoreAppTicket.h"
+#include "platform/store/StoreLeaderboards.h"
 #include "platform/store/StoreNetworking.h"
 #include "platform/system/Folders.h"
 
@@ -107,12 +109,22 @@ bool WriteWhole(const std::string& path, const std::string& text) {
 }
 }  // namespace
 
+namespace {
+std::unique_ptr<LocalLeaderboards> g_leaderboards;
+}  // namespace
+
 bool StoreClient::Init() {
   g_running = true;
+  if (g_leaderboards == nullptr) {
+    g_leaderboards = std::make_unique<LocalLeaderboards>(GetStoreFolder(), GetUserId());
+    SetStoreLeaderboards(g_leaderboards.get());
+  }
   return true;
 }
 
 void StoreClient::Shutdown() {
+  if (GetStoreLeaderboards() == g_leaderboards.get()) SetStoreLeaderboards(nullptr);
+  g_leaderboards.reset();
   g_running = false;
   g_achievements.clear();
   g_stats.clear();
@@ -158,6 +170,7 @@ void StoreClient::RunCallbacks() {
     if (g_overlayListener != nullptr) g_overlayListener(g_overlayShown, g_overlayUser);
   }
   if (StoreNetworking* store = GetStoreNetworking()) store->RunCallbacks();
+  if (StoreLeaderboards* boards = GetStoreLeaderboards()) boards->RunCallbacks();
 }
 
 void StoreClient::AddEventListener(EventListener listener, void* user) {

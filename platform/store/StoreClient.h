@@ -15,7 +15,8 @@
 // user's achievements are kept by name in "achievements-<id>.txt" of the store folder
 // ("VALLORN_STORE_FOLDER", default "<runtime folder>/vallorn-store/") and the user's integer
 // statistics ("stat_score") as "<name> <value>" lines in "stats-<id>.txt", both written on
-// StoreStats.
+// StoreStats. Init puts the user's leaderboards in force (GetStoreLeaderboards: board files of
+// the store folder), Shutdown takes them out again.
 
 #include <cstdint>
 #include <string>
@@ -39,8 +40,8 @@ class StoreClient {
   static uint16_t StartNetworking();
   /// Takes the user's lobbies and packets out of force and closes them.
   static void StopNetworking();
-  /// Delivers pending callbacks (overlay changes, then those of the store networking in
-  /// force) on the calling thread.
+  /// Delivers pending callbacks (overlay changes, then those of the store networking and
+  /// of the leaderboards in force) on the calling thread.
   static void RunCallbacks();
 
   /// The store's game language name ("english", "brazilian", "koreana" ...), or null when

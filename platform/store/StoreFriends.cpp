@@ -83,6 +83,7 @@ int32_t StoreFriends::GetFriendRelationship(uint64_t id) {
 }
 
 const char* StoreFriends::GetFriendPersonaName(uint64_t id) {
+  if (id != 0 && id == StoreClient::GetUserId()) return GetPersonaName();
   FriendsState& state = Friends();
   std::lock_guard<std::mutex> guard(state.lock);
   const KeptFriend* kept = FindFriend(state, id);

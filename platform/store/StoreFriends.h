@@ -34,7 +34,7 @@ class StoreFriends {
   static uint64_t GetFriendByIndex(int32_t index, uint32_t flags);
   static int32_t GetFriendPersonaState(uint64_t id);
   static int32_t GetFriendRelationship(uint64_t id);
-  /// Empty for an unknown id.
+  /// The user's own persona name for the user's id; empty for an unknown id.
   static const char* GetFriendPersonaName(uint64_t id);
 
   /// Tests: logs the user off or on again, and gives the friend list (copied; names kept).

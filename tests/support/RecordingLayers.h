@@ -422,6 +422,8 @@ class RecordingRules : public QuietGameRulesManager {
 class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
  public:
   void Update() override { Record("adaptation"); }
+  void SetupTable(const zyn::AdaptationTable*) override { Record("adaptation table"); }
+  const uint8_t* GetAdaptation(uint8_t) override { return nullptr; }
 };
 
 class RecordingNpcs : public QuietNpcLayer {

@@ -21,6 +21,10 @@ CameraComponentArray& CameraComponentArray::Get() {
   return *array;
 }
 
+CameraComponent* GetInstanceCameraComponent(const Instance* instance) {
+  return instance != nullptr ? CameraComponentArray::Get().FindOrCreate(instance->handle, true) : nullptr;
+}
+
 CameraComponentArray::CameraComponentArray() {
   components_.Construct("CameraComponentArray");
   pending_.Reserve(32);

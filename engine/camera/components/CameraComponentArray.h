@@ -22,6 +22,7 @@
 
 namespace zyn {
 
+class Instance;
 class LookObject;
 class PlayerControls;
 struct CameraDataHeader;
@@ -187,6 +188,9 @@ void CameraComponentArray::ForEachView(Fn&& fn) const {
 void NotifyCameraComponentChanged(uint32_t key, InstanceHandle instance);
 /// CameraComponentArray::Get().
 inline CameraComponentArray& GetCameraComponentArray() { return CameraComponentArray::Get(); }
+/// The instance's camera component, made from its waiting camera data when it has none yet
+/// (the array is made on first use); null for no instance, or without component and data.
+CameraComponent* GetInstanceCameraComponent(const Instance* instance);
 /// The per-frame camera update.
 void UpdateCameras();
 

@@ -16,7 +16,7 @@ namespace {
 class ComponentPlayerCamera final : public PlayerCameraService {
  public:
   void SetFreeMode(Instance& player, bool free) override {
-    CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    CameraComponent* camera = GetInstanceCameraComponent(&player);
     if (camera == nullptr) return;
     // The free camera is bound to the player's own controls (the component's without them).
     if (free) {
@@ -27,7 +27,7 @@ class ComponentPlayerCamera final : public PlayerCameraService {
   }
 
   bool GetView(Instance& player, PlayerCameraView* out) override {
-    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    const CameraComponent* camera = GetInstanceCameraComponent(&player);
     if (camera == nullptr) return false;
     // The camera the component shows before its shakes: the stick's frame does not shake.
     const CameraState& shown = camera->OutputState();
@@ -65,7 +65,7 @@ class ComponentPlayerCamera final : public PlayerCameraService {
 class ComponentPlayerCameraReads final : public PlayerCameraReads {
  public:
   bool Read(Instance& player, PlayerCameraState* out) override {
-    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    const CameraComponent* camera = GetInstanceCameraComponent(&player);
     if (camera == nullptr) return false;
     const ICameraController* active = camera->GetActiveController();
     if (active == nullptr || active->state == nullptr) return false;
@@ -120,7 +120,7 @@ class ComponentPlayerRecoilRig final : public PlayerRecoilRig {
 
  private:
   static ICameraController* Active(Instance& player) {
-    CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    CameraComponent* camera = GetInstanceCameraComponent(&player);
     return camera != nullptr ? camera->GetActiveController() : nullptr;
   }
 };
@@ -131,14 +131,14 @@ class ComponentPlayerRecoilRig final : public PlayerRecoilRig {
 class ComponentPlayerCameraFrames final : public PlayerCameraFrames {
  public:
   bool ViewAxis(Instance& player, Vector3* out) override {
-    if (CameraComponentArray::Get().FindOrCreate(player.handle, true) == nullptr) return false;
+    if (GetInstanceCameraComponent(&player) == nullptr) return false;
     const CameraState state = Stored(player);
     const float(&axis)[4] = state.transform.m[2];
     *out = {axis[0], axis[1], axis[2], 0.0f};
     return true;
   }
   bool IsCinematicCamera(Instance& player) override {
-    const CameraComponent* camera = CameraComponentArray::Get().FindOrCreate(player.handle, true);
+    const CameraComponent* camera = GetInstanceCameraComponent(&player);
     return camera != nullptr && camera->layer5Active != 0;
   }
   void StoredSettings(Instance& player, Matrix* frame, float* heading) override {

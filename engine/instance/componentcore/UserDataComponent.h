@@ -24,12 +24,28 @@ struct StateMessage {
 /// handler's own.
 using InstanceStateHandler = uintptr_t (*)(Instance* instance, const StateMessage& message);
 
-/// Base of every instance user-data record.
+/// Base of every instance user-data record. A new record's header (InstanceUserData::
+/// InstanceUserData) is all 0 with its eight slots empty; a state sets its own bits in the
+/// flag word after.
 class InstanceUserData {
  public:
+  static constexpr uint32_t kSlotCount = 8;
+  /// The key of an empty slot.
+  static constexpr uint16_t kEmptySlot = 0xFFFF;
+  /// One keyed slot of the header.
+  struct Slot {
+    uint16_t key = kEmptySlot;
+    uint16_t word = 0;
+    uint32_t value = 0;
+  };
+
   virtual ~InstanceUserData() = default;
   InstanceUserData* next = nullptr;       ///< the next record of the instance's list
   InstanceStateHandler stateHandler = nullptr;  ///< the instance's state handler (first record only)
+  uint32_t flags = 0;                     ///< the state's own bits
+  uint32_t secondWord = 0;
+  float value = 0.0f;
+  Slot slots[kSlotCount];
 };
 
 class UserDataComponent final : public ISavableComponent {

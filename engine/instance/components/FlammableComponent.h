@@ -30,14 +30,17 @@ inline constexpr const char kFlammableListenerName[] = "flammableComponentMessag
 /// The number of the "ObjTrans_%d" event sent when the last part burns out.
 inline constexpr int32_t kBurntOutTransition = 49;
 
-/// One burnable part.
+/// One burnable part: a flammable point record (FlammablePoint::FlammablePoint) of the
+/// component's array, made per part when the parts ignite.
 struct BurnPart {
   /// Its stages: 0 not burning, then 1 to 4 as the burn value rises.
   static constexpr int32_t kNotBurning = 0;
   static constexpr int32_t kFirstStage = 1;
   static constexpr int32_t kLastStage = 4;
+  /// The override entry of a part that no override names.
+  static constexpr int32_t kNoEntry = -1;
 
-  int32_t orderIndex = 0;
+  int32_t orderIndex = kNoEntry;  ///< the profile's override entry that names the part
   float totalTime = 0.0f;
   float remainingTime = 0.0f;
   int32_t stage = kNotBurning;

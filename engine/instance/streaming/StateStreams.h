@@ -1,7 +1,8 @@
 #pragma once
 // The byte streams of component state: fixed-width little-endian values, unaligned, with no
-// tags, so a reader must know the writer's order. A writer without a buffer only counts,
-// which sizes a record before it is written.
+// tags, so a reader must know the writer's order. A writer without a buffer (or of size 0)
+// only counts, which sizes a record before it is written: the object-state serialisers run
+// once over such a sizing-only writer, reserve what it counted and run again over a real one.
 //
 //   zyn::StateWriter sizing(nullptr, 0);
 //   component.SaveState(sizing);                          // sizing.Length() bytes needed

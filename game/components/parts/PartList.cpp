@@ -86,7 +86,7 @@ void RemovePiece(PartList& list, uint32_t index) {
   list.pieces[index] = nullptr;
   GetRenderNeighbour().SetEffectFade(piece, kPieceFadedOut);
   list.records[index].state = PieceState::kRemoved;
-  GetMultibodyClient().RemoveInstance(piece);
+  RemoveInstancePhysics(piece);
   RemoveInstance(piece, RemovalKind::kGone, true);
 }
 

@@ -65,7 +65,7 @@ void GameProjectileLaunchParts::Explode(Instance& projectile, float damage, int3
   ExplodeThrownObject(projectile);
 }
 
-void GameProjectileLaunchParts::RemoveBodies(Instance& instance) { GetMultibodyClient().RemoveInstance(instance); }
+void GameProjectileLaunchParts::RemoveBodies(Instance& instance) { RemoveInstancePhysics(instance); }
 
 ServiceSlot<ProjectileLaunchParts>& ProjectileLaunchPartsSlot() {
   static GameProjectileLaunchParts game;

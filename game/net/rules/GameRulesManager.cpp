@@ -51,6 +51,11 @@ class LeastGameRulesManager final : public GameRulesManager {
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {
  public:
   void Update() override {}
+  void SetupTable(const AdaptationTable* table) override { table_ = table; }
+  const uint8_t* GetAdaptation(uint8_t index) override { return FindAdaptationEntry(table_, index); }
+
+ private:
+  const AdaptationTable* table_ = nullptr;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The game-rules manager and the multiplayer adaptation manager. Multiplayer is not built
-// yet: the least managers in force until it is keep nothing and adapt nothing; outside a
+// yet: the least managers in force until it is keep nothing and adapt nothing (the least
+// adaptation manager keeps the level's table and reads its entries, nothing more); outside a
 // match they answer that there is none (no teams, no scores, no round times, no rules
 // instances, markers or rule types).
 //
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "game/net/rules/AdaptationTable.h"
 
 namespace zyn {
 
@@ -127,6 +129,10 @@ class MultiplayerAdaptationManager {
   static MultiplayerAdaptationManager& GetInstance();
   /// The per-frame update.
   virtual void Update() = 0;
+  /// Keeps the level's adaptation table (null: none), which stays in the level's data.
+  virtual void SetupTable(const AdaptationTable* table) = 0;
+  /// The entry at the index of the table set up: FindAdaptationEntry over it.
+  virtual const uint8_t* GetAdaptation(uint8_t index) = 0;
 };
 
 /// The game-rules manager in force.

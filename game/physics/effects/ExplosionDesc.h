@@ -1,7 +1,9 @@
 #pragma once
 // What an explosion does, as its caller describes it to the multibody client: who caused it,
 // where and how far it reaches, the damage and impulse ranges from edge to centre, and which
-// effects and targets it has. Runtime only.
+// effects and targets it has. Runtime only. A new record is the blast request's defaults
+// (BlastParams::BlastParams): everything none or 0 except damage type 1 and the target flags,
+// which affect everything but the player and NPCs; the damage flag is the caller's to set.
 
 #include <cstdint>
 
@@ -23,21 +25,24 @@ struct ExplosionDesc {
   static constexpr uint8_t kAffectOthers = 0x4;
   static constexpr uint8_t kPassOnTarget = 0x8;
 
-  InstanceHandle instigator;
-  InstanceHandle source;
-  InstanceHandle excluded;
-  uint32_t unread[2];
-  Vector3 centre;
-  float radius;
-  float lift;
-  int32_t damageAtEdge;
-  int32_t damageAtCentre;
-  int32_t impulseAtEdge;
-  int32_t impulseAtCentre;
-  uint32_t effectFlags;
-  int32_t damageType;
-  uint8_t targetFlags;
-  uint8_t damageFlag;
+  /// The damage type of a new record.
+  static constexpr int32_t kDefaultDamageType = 1;
+
+  InstanceHandle instigator{};
+  InstanceHandle source{};
+  InstanceHandle excluded{};
+  uint32_t unread[2] = {};
+  Vector3 centre{};
+  float radius = 0.0f;
+  float lift = 0.0f;
+  int32_t damageAtEdge = 0;
+  int32_t damageAtCentre = 0;
+  int32_t impulseAtEdge = 0;
+  int32_t impulseAtCentre = 0;
+  uint32_t effectFlags = 0;
+  int32_t damageType = kDefaultDamageType;
+  uint8_t targetFlags = kAffectOthers;
+  uint8_t damageFlag = 0;
 };
 
 }  // namespace zyn

@@ -126,5 +126,8 @@ class MultibodySystem {
 ServiceSlot<MultibodySystem>& MultibodyClientSlot();
 /// The multibody client in force; never null.
 MultibodySystem& GetMultibodyClient();
+/// Takes the instance out of the physics world through the client in force: its rigid body
+/// destroyed (the component's body pointer cleared) and its static collision entries removed.
+void RemoveInstancePhysics(Instance& instance);
 
 }  // namespace zyn

@@ -28,4 +28,6 @@ ServiceSlot<MultibodySystem>& MultibodyClientSlot() {
 
 MultibodySystem& GetMultibodyClient() { return MultibodyClientSlot().Get(); }
 
+void RemoveInstancePhysics(Instance& instance) { GetMultibodyClient().RemoveInstance(instance); }
+
 }  // namespace zyn

@@ -10,6 +10,7 @@
 #include "online/OLInfocast.h"
 #include "online/OLMetricsContext.h"
 #include "online/OLScriptOnlineLayer.h"
+#include "online/OLScriptRanking.h"
 #include "online/OnlineShellHooks.h"
 #include "online/feldra/core/Runtime.h"
 #include "platform/registry/SettingsFile.h"
@@ -55,6 +56,7 @@ void StartGameOnline() {
   CreateOLAPI(&GameOnlineConfig());
   if (!GetOLAPI().Initialise()) Log("[Online] The online services did not start (no service domain?): playing offline");
   if (GetCreatedOLAPI() != nullptr) InstallScriptOnlineLayer();
+  InstallScriptRanking();
 }
 
 void FormatOnlineSummary(char* buffer, unsigned size) {

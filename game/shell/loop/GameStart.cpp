@@ -142,6 +142,7 @@
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/WorldMap.h"
+#include "online/BalancingTool.h"
 #include "online/DLCManager.h"
 #include "online/Leaderboards.h"
 #include "online/UserManagerPC.h"
@@ -427,7 +428,7 @@ void InitGame(uint32_t word) {
   }
   LoadProgressionData();
   LoadMultiplayerItemData();
-  Leaderboards::LeaderboardsManager::Create();
+  Leaderboards::CreateManager();
   BalancingTool::Create();
   GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();

@@ -20,6 +20,7 @@
 #include "game/shell/input/PCCombinationInputDevice.h"
 #include "game/shell/level/LevelChange.h"
 #include "game/shell/loop/GameFlowState.h"
+#include "game/shell/loop/GameUiLeaderboards.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/save/SaveStorageManager.h"
 #include "game/shell/save/SaveSystem.h"
@@ -209,7 +210,7 @@ class GameUiMatch final : public LeastUiMatchServices {
 };
 
 // The menus' online answers: the user manager's active user, her name and the party from the
-// online layer. The session's timer, the vote counts, the earned items, the objective display,
+// online layer, and the leaderboards' reads. The session's timer, the vote counts, the earned items, the objective display,
 // the game flow's vote times and the root object's player list are not kept yet: those answer
 // as no session.
 class GameUiOnline final : public LeastUiOnlineServices {
@@ -223,6 +224,14 @@ class GameUiOnline final : public LeastUiOnlineServices {
       if (mounted.id == pack) return true;
     return false;
   }
+  bool RequestLeaderboardRead(int32_t view, int32_t kind, uint32_t firstRank, uint32_t count,
+                              LeaderboardReadListener* listener) override {
+    return leaderboards_.Request(view, kind, firstRank, count, listener);
+  }
+  void CancelLeaderboardReads(LeaderboardReadListener* listener) override { leaderboards_.Cancel(listener); }
+
+ private:
+  UiLeaderboardReads leaderboards_;
 };
 
 // The members form's typed text: the game window's ring of typed characters and its edit of a

@@ -41,7 +41,7 @@ TEST_F(CameraComponentTest, DataOfAKindWithoutControllerMakesNoComponentAndNoPus
   EXPECT_EQ(CameraComponentArray::Get().statistics.controllersByKind[kCameraKindCount], 3u);
 }
 
-TEST_F(CameraComponentTest, DeferredDataMakesTheComponentWhenFirstAskedFor) {
+TEST_F(CameraComponentTest, DeferredDataMakesTheComponentWhenTheInstancesCameraIsFirstAskedFor) {
   Instance& owner = Owner(13);
   packer::CameraDataSource source = Source(kCameraKindFree);
   source.deferred = true;
@@ -49,10 +49,13 @@ TEST_F(CameraComponentTest, DeferredDataMakesTheComponentWhenFirstAskedFor) {
   CameraComponentArray& cameras = CameraComponentArray::Get();
   EXPECT_EQ(cameras.RegisterCameraData(owner.handle, data), nullptr);
   EXPECT_EQ(cameras.FindOrCreate(owner.handle, false), nullptr);
-  CameraComponent* made = cameras.FindOrCreate(owner.handle, true);
+  CameraComponent* made = GetInstanceCameraComponent(&owner);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->cameraData, data);
   EXPECT_EQ(cameras.FindOrCreate(owner.handle, true), made);
+  // Without a component or waiting data there is none, as there is for no instance.
+  EXPECT_EQ(GetInstanceCameraComponent(&Owner(15)), nullptr);
+  EXPECT_EQ(GetInstanceCameraComponent(nullptr), nullptr);
   // A dying instance gets none.
   Instance& dying = Owner(14);
   cameras.RegisterCameraData(dying.handle, data);

@@ -203,5 +203,17 @@ TEST_F(GameInstanceUtilitiesTest, OldAnimationObjectsUseTheirSlotsAndAreNotSetUp
   old.RemoveExtension(kAnimComponentExtension);
 }
 
+TEST(InstanceUserDataTest, ANewHeaderIsClearWithItsEightSlotsEmpty) {
+  const InstanceUserData record;
+  EXPECT_EQ(record.flags, 0u);
+  EXPECT_EQ(record.secondWord, 0u);
+  EXPECT_EQ(record.value, 0.0f);
+  for (const InstanceUserData::Slot& slot : record.slots) {
+    EXPECT_EQ(slot.key, InstanceUserData::kEmptySlot);
+    EXPECT_EQ(slot.word, 0u);
+    EXPECT_EQ(slot.value, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace zyn

@@ -1,8 +1,9 @@
 #pragma once
 // What the leaderboard natives ask of the online layer: a read of a board for the signed-in
 // user, whose result reaches a listener later on the main thread, and the store overlay's
-// page of a row's user. The least services have no board: every read answers
-// kReadNotStarted, nothing is ever delivered and no page opens.
+// page of a row's user. The game's start-up installs the online layer's services over the
+// store leaderboards; until then (and in a program without them) the least services have no
+// board: every read answers kReadNotStarted, nothing is ever delivered and no page opens.
 //
 //   zyn::ScopedService<zyn::ScriptRankingServices> use(zyn::ScriptRankingServicesSlot(), fake);
 //

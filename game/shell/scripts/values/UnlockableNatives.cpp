@@ -7,6 +7,7 @@
 #include "engine/script/natives/NativeTypeTable.h"
 #include "engine/script/types/NativeScriptType.h"
 #include "engine/script/types/ScriptRegistry.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/shell/data/UnlockableMovieQueue.h"
 #include "game/shell/data/UnlockablesData.h"
 
@@ -82,6 +83,12 @@ void IndexAsValue(void*, uint32_t n, const uint32_t* a, void* result) {
   zyn::StoreIntResult(result, zyn::IntArgument(n, a, 0));
 }
 
+// 13: every player's unlock progress in memory starts again (counters, traits, collectibles).
+void ResetUnlockProgress(void*, uint32_t, const uint32_t*, void* result) {
+  zyn::GetPlayerInfoList().ResetAllTraitSets();
+  zyn::StoreIntResult(result, 1);
+}
+
 using zyn::UnlockableCinematicAt;
 using zyn::UnlockableCinematicEntry;
 using zyn::UnlockableCostumeAt;
@@ -125,6 +132,7 @@ constexpr BuiltNative kSystemNatives[] = {
     {10, &IndexAsValue},
     {11, &IndexAsValue},
     {12, &IndexAsValue},
+    {13, &ResetUnlockProgress},
 };
 
 }  // namespace

@@ -21,5 +21,7 @@ std::span<const zyn::BuiltNative> UnlockableCostumeNatives();
 std::span<const zyn::BuiltNative> UnlockableMovieNatives();
 /// "unlockablemusic" natives 0 to 2: never unlocked, its number, a sound value on its sound.
 std::span<const zyn::BuiltNative> UnlockableMusicNatives();
-/// "unlockablessystem" natives 0 to 12: the tables' counts and the index-to-value natives.
+/// "unlockablessystem" natives 0 to 13: the tables' counts, the index-to-value natives and
+/// the reset of every in-memory player's unlock progress (their trait sets' counters, traits
+/// and collectible flags).
 std::span<const zyn::BuiltNative> UnlockablesSystemNatives();

@@ -225,6 +225,7 @@ TEST_F(FlammableTest, StagesFollowTheCurveValueAndStartTheirEffects) {
   fire.IgniteParts(false, 0);
   EXPECT_EQ(host.effects, (std::vector<std::pair<uint32_t, uint32_t>>{{kIgnition, 0}})) << "part 1's effects inverted";
   EXPECT_EQ(fire.parts[1].orderIndex, 0);
+  EXPECT_EQ(fire.parts[0].orderIndex, BurnPart::kNoEntry) << "no override names part 0";
   host.effects.clear();
   struct Step {
     float dt;

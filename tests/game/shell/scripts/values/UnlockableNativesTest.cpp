@@ -2,7 +2,8 @@
 // names gives the tables' counts, the entries' numbers and texts, and the movie files that
 // scripts queue (one at a time, names shorter than the queue's room, the folders cut); an
 // index outside its table, data that leaves its block or no record at all answer 0 and "".
-// The reward system reads the record's two reward values and a reward value its record.
+// The reward system reads the record's two reward values and a reward value its record; the
+// system's reset clears the unlock progress of every player in memory.
 #include "game/shell/scripts/values/UnlockableNatives.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "engine/script/types/NativeScriptType.h"
 #include "engine/script/types/ScriptRegistry.h"
 #include "engine/sound/plex/SoundPlexData.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/shell/data/GameProgressRecord.h"
 #include "game/shell/data/UnlockableMovieQueue.h"
 #include "game/shell/data/UnlockablesData.h"
@@ -130,6 +132,30 @@ TEST_F(UnlockableNativesTest, TheSystemCountsTheTablesAndTurnsIndicesIntoValues)
   SetGameProgressRecord(nullptr, 0);
   for (uint16_t position = 0; position < 5; ++position)
     EXPECT_EQ(Int(UnlockablesSystemNatives(), position, 0), 0) << "without a record, " << position;
+}
+
+TEST_F(UnlockableNativesTest, TheSystemsResetClearsTheUnlockProgressOfEveryPlayerInMemory) {
+  PlayerInfoList& infos = GetPlayerInfoList();
+  PlayerInfo* first = nullptr;
+  PlayerInfo* second = nullptr;
+  ASSERT_EQ(infos.AcquireLocal(2, &first), PlayerInfoList::kAcquired);
+  ASSERT_EQ(infos.AcquireLocal(3, &second), PlayerInfoList::kAcquired);
+  PlayerTraitSetImage image{};
+  image.traits[9] = 1;
+  image.collectibles.flags[9] = 1;
+  image.collectibles.dataSet = 5;
+  image.unlockCounter = 4;
+  image.gainedCount = 1;
+  image.classCounts[2] = 1;
+  first->traits.LoadImage(image);
+  second->traits.LoadImage(image);
+  EXPECT_EQ(Int(UnlockablesSystemNatives(), 13, 0), 1);
+  PlayerTraitSetImage expected{};
+  expected.collectibles.dataSet = 5;  // the collectibles' data set is no progress
+  EXPECT_EQ(std::memcmp(&first->traits.GetImage(), &expected, sizeof expected), 0);
+  EXPECT_EQ(std::memcmp(&second->traits.GetImage(), &expected, sizeof expected), 0);
+  infos.Release(first);
+  infos.Release(second);
 }
 
 TEST_F(UnlockableNativesTest, EntriesAnswerTheirNumbersAndTextsAndNothingOutsideTheirTables) {
