@@ -17,18 +17,17 @@ constexpr const char* kStateNames[NetSessionManagerBase::kGameStateCount] = {
 
 const char* SessionStateName(uint16_t id) { return id < NetSessionManagerBase::kGameStateCount ? kStateNames[id] : nullptr; }
 
-std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager, uint16_t id) {
+std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager, uint16_t id, const char* name) {
+  if (name == nullptr) name = SessionStateName(id);
   switch (id) {
     case NetSessionManager::kStateSearchingStore:
       return nullptr;
     case NetSessionManager::kStateGameOver:
       return std::make_unique<NetSessionState_GameOver>(manager);
     case NetSessionManager::kStateLeaving:
-      return std::make_unique<NetSessionStateLeaving>(manager);
-    default: {
-      const char* name = SessionStateName(id);
+      return std::make_unique<NetSessionStateLeaving>(manager, name);
+    default:
       return name != nullptr ? std::make_unique<NetSessionStateBase>(name) : nullptr;
-    }
   }
 }
 

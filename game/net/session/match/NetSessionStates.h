@@ -14,7 +14,8 @@ class NetSessionManager;
 
 /// The name the game gives the state id ("Idle", "In Lobby" ...); null for 0 and beyond 15.
 const char* SessionStateName(uint16_t id);
-/// The state object of the id for the manager; null for 0 and ids beyond the table.
-std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager, uint16_t id);
+/// The state object of the id for the manager, named `name` (null: the game's name); null
+/// for 0, for 3 (the store's search) and for ids beyond the table.
+std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager, uint16_t id, const char* name = nullptr);
 
 }  // namespace zyn
