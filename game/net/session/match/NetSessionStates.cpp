@@ -2,6 +2,7 @@
 
 #include "game/net/session/match/NetSessionManager.h"
 #include "game/net/session/match/NetSessionState_GameOver.h"
+#include "game/net/session/match/NetSessionState_Lobby.h"
 #include "game/net/session/match/NetSessionStateLeaving.h"
 
 namespace zyn {
@@ -22,6 +23,8 @@ std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager
   switch (id) {
     case NetSessionManager::kStateSearchingStore:
       return nullptr;
+    case NetSessionManager::kStateLobby:
+      return std::make_unique<NetSessionState_Lobby>(manager);
     case NetSessionManager::kStateGameOver:
       return std::make_unique<NetSessionState_GameOver>(manager);
     case NetSessionManager::kStateLeaving:

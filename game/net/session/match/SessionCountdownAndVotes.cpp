@@ -6,6 +6,7 @@
 #include "engine/core/random/Random.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
+#include "game/net/session/match/LobbyCountdown.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionManager.h"
 #include "game/net/session/match/SessionVotes.h"
@@ -13,7 +14,6 @@
 namespace zyn {
 namespace {
 
-constexpr float kMillisecondsPerSecondF = 1000.0f;
 /// The team vote's stored fields: the voting team of none.
 constexpr int32_t kNoVotingTeam = -1;
 
@@ -27,8 +27,7 @@ void NetSessionManager::SetCountdown(uint64_t milliseconds, bool absolute) {
 }
 
 void NetSessionManager::SetCountdownSeconds(float seconds, bool absolute) {
-  const float milliseconds = seconds > 0.0f ? seconds * kMillisecondsPerSecondF : 0.0f;
-  SetCountdown(static_cast<uint64_t>(milliseconds), absolute);
+  SetCountdown(LobbyMilliseconds(seconds), absolute);
 }
 
 void NetSessionManager::ClearCountdown() { SetCountdown(0, true); }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/net/session/pc/LobbyData.h"
+#include "game/net/session/pc/LobbyKeys.h"
 
 namespace zyn {
 
