@@ -3,14 +3,13 @@
 namespace zyn {
 namespace {
 
-constexpr float kMillisecondsPerSecond = 1000.0f;
 /// The start time index of reasons other than 1 and 2.
 constexpr uint32_t kOtherReasonIndex = 2;
 
 }  // namespace
 
 uint64_t LobbyMilliseconds(float seconds) {
-  return seconds > 0.0f ? static_cast<uint64_t>(seconds * kMillisecondsPerSecond) : 0;
+  return seconds > 0.0f ? static_cast<uint64_t>(seconds * static_cast<float>(kMillisecondsPerSecond)) : 0;
 }
 
 float StartSeconds(uint32_t reason, const LobbyTimes& times, bool mapVote) {

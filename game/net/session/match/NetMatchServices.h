@@ -3,7 +3,8 @@
 // mode's multiplayer entry of the game flow, the lobby's times, the top-level state machine,
 // the notifications and menus, the online user and the profile's counters. The least
 // services have no multiplayer entries and default lobby times, stand in the main menu with
-// nothing on screen, answer local user 0 (not signed in) and count nothing.
+// nothing on screen, answer local user 0 (not signed in), count nothing, and have no level
+// to load (never ready) nor a player to be ready.
 //
 //   zyn::MatchModeEntry entry;
 //   if (zyn::GetNetMatchServices().FindMatchMode(mode, entry)) ... entry.restartDelaySeconds
@@ -14,6 +15,8 @@
 #include "engine/core/statics/Service.h"
 
 namespace zyn {
+
+inline constexpr uint64_t kMillisecondsPerSecond = 1000;
 
 /// A game mode entry's multiplayer fields.
 struct MatchModeEntry {
@@ -85,6 +88,20 @@ class NetMatchServices {
   /// The online layer's session id text.
   virtual void SetOnlineSessionId(const char* text) = 0;
   virtual void CountProfileEvent(MatchProfileEvent event) = 0;
+  /// The level of the mode's map into the shell's level request; false for none.
+  virtual bool SetLevelOfMap(uint32_t mode, uint16_t map) = 0;
+  /// The shell loads the requested level now, or once the main menu is left.
+  virtual void RequestLevelLoad() = 0;
+  virtual void SetLevelLoadPending() = 0;
+  /// The game's level-ready flag.
+  virtual bool IsLevelReady() = 0;
+  /// The local player has her character, and every section the current game-flow entry
+  /// and its map name is resident.
+  virtual bool IsLocalPlayerReady() = 0;
+  /// The shell unloads the level.
+  virtual void UnloadLevel() = 0;
+  /// The intro sequences start again.
+  virtual void ResetIntros() = 0;
 };
 
 class LeastNetMatchServices final : public NetMatchServices {
@@ -102,6 +119,13 @@ class LeastNetMatchServices final : public NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* /*text*/) override {}
   void CountProfileEvent(MatchProfileEvent /*event*/) override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return false; }
+  void RequestLevelLoad() override {}
+  void SetLevelLoadPending() override {}
+  bool IsLevelReady() override { return false; }
+  bool IsLocalPlayerReady() override { return false; }
+  void UnloadLevel() override {}
+  void ResetIntros() override {}
 };
 
 ServiceSlot<NetMatchServices>& NetMatchServicesSlot();

@@ -11,6 +11,10 @@
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/match/JoinCheck.h"
+#include "game/net/session/match/LevelStates.h"
+#include "game/net/session/match/LocalPlayerFlags.h"
+#include "game/net/session/match/NetSessionStateLeaving.h"
+#include "game/net/session/match/NetSessionState_Lobby.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionStates.h"
 #include "game/net/session/match/SessionVotes.h"
@@ -26,7 +30,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint64_t kMsPerSecond = 1000;
 constexpr uint32_t kLongestSessionName = NetSessionParams::kSessionNameCapacity - 1;
 
 /// The parameters a session starts from and returns to.
@@ -177,7 +180,7 @@ void NetSessionManager::OnHostMigrationStarted() {
 
 void NetSessionManager::OnHostMigrationCancelled() {
   migrationNoticeShown_ = false;
-  if (NetPlayerInfo* local = NetPlayerInfo::FindLocal()) local->SetFlag(kPhaseHostChange, false);
+  SetLocalPlayerFlag(kPhaseHostChange, false);
 }
 
 void NetSessionManager::OnHostMigrationFinished() {
@@ -416,7 +419,7 @@ void NetSessionManager::OnBecameHost() {
   }
   becameHost_ = false;
   migrationNoticeShown_ = false;
-  if (NetPlayerInfo* local = NetPlayerInfo::FindLocal()) local->SetFlag(kPhaseHostChange, false);
+  SetLocalPlayerFlag(kPhaseHostChange, false);
 }
 
 bool NetSessionManager::HandOverHost(bool excludeLocal) {
@@ -478,12 +481,28 @@ bool NetSessionManager::IsPlaying() { return GetNetMatchServices().GetTrackerSta
 
 void NetSessionManager::ClearNotifications() { GetNetMatchServices().ClearNotifications(); }
 
+void NetSessionManager::LevelLoaded() {
+  if (auto* state = dynamic_cast<NetSessionState_LoadLevel*>(GetState(GetCurrentStateId()))) state->LevelLoaded();
+}
+
+void NetSessionManager::PostLevelLoadReady() {
+  if (auto* state = dynamic_cast<NetSessionState_PostLevelLoad*>(GetState(GetCurrentStateId()))) state->PostLevelLoadReady();
+}
+
+void NetSessionManager::StartPrivateMatch() {
+  if (auto* state = dynamic_cast<NetSessionState_Lobby*>(GetState(GetCurrentStateId()))) state->StartPrivateMatch();
+}
+
+void NetSessionManager::SetLeaveMode(uint32_t mode) {
+  if (auto* state = dynamic_cast<NetSessionStateLeaving*>(GetState(kStateLeaving))) state->SetLeaveMode(mode);
+}
+
 // Host: the restart countdown of the mode, then every in-game player moves on.
 void NetSessionManager::StartEndOfRound(uint16_t state) {
   if (!NetManagerBase::IsHost()) return;
   MatchModeEntry entry;
   if (GetNetMatchServices().FindMatchMode(GetSessionParams().gameMode, entry) && entry.restartDelaySeconds != 0) {
-    SetCountdown(GetSessionTime() + entry.restartDelaySeconds * kMsPerSecond, true);
+    SetCountdown(GetSessionTime() + entry.restartDelaySeconds * kMillisecondsPerSecond, true);
   }
   flow_.EndRound(state);
 }

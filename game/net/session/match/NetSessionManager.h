@@ -175,6 +175,15 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   };
   const JoinRequest& GetJoinRequest() const { return joinRequest_; }
   void ClearInviter() { joinRequest_.inviter = 0; joinRequest_.invited = false; }
+  /// The ranked skill statistic after a round (store sessions only: nothing here).
+  virtual void UpdateSkillScore() {}
+  /// The entry points of the current state: the shell finished loading the level, the
+  /// local player is set up after the load, the host starts its private match, the leave's
+  /// mode; each does nothing in any other state.
+  void LevelLoaded();
+  void PostLevelLoadReady();
+  void StartPrivateMatch();
+  void SetLeaveMode(uint32_t mode);
   /// The host's end of a round or level (12 or 13): the restart countdown, then the in-game
   /// players move.
   void StartEndOfRound(uint16_t state);

@@ -4,6 +4,7 @@
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/NetManagerBase.h"
+#include "game/net/session/match/LocalPlayerFlags.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionManager.h"
 #include "game/net/session/match/SessionVotes.h"
@@ -64,10 +65,8 @@ void NetSessionState_Lobby::Enter(uint16_t previous, uint16_t /*current*/) {
   if (previous == NetSessionManagerBase::kStateJoining) manager_.RaiseEvent(dtp::kSessionJoined, reinterpret_cast<void*>(1));
   NetMatchServices& services = GetNetMatchServices();
   services.CountProfileEvent(MatchProfileEvent::kLobbyEntered);
-  if (NetPlayerInfo* local = NetPlayerInfo::FindLocal()) {
-    local->SetFlag(kPhaseInLobby, true);
-    local->SetFlag(kPhaseReady, false);
-  }
+  SetLocalPlayerFlag(kPhaseInLobby, true);
+  SetLocalPlayerFlag(kPhaseReady, false);
   if (services.GetTrackerState() != TrackerState::kMainMenu) GetNetShellServices().ReturnToMainMenu(kReturnToLobbyReason, 0);
   manager_.Subscribe(kEventMask, &events_);
 }
@@ -135,10 +134,8 @@ bool NetSessionState_Lobby::Exit(uint16_t /*current*/, uint16_t /*next*/) {
   lobbyDeadline_.Reset();
   manager_.ClearCountdown();
   manager_.SetStartupReason(kStartupNone);
-  if (NetPlayerInfo* local = NetPlayerInfo::FindLocal()) {
-    local->SetFlag(kPhaseInLobby, false);
-    local->SetFlag(kPhaseReady, false);
-  }
+  SetLocalPlayerFlag(kPhaseInLobby, false);
+  SetLocalPlayerFlag(kPhaseReady, false);
   return true;
 }
 

@@ -1,9 +1,11 @@
 #include "game/net/session/match/NetSessionStates.h"
 
+#include "game/net/session/match/LevelStates.h"
 #include "game/net/session/match/NetSessionManager.h"
 #include "game/net/session/match/NetSessionState_GameOver.h"
 #include "game/net/session/match/NetSessionState_Lobby.h"
 #include "game/net/session/match/NetSessionStateLeaving.h"
+#include "game/net/session/match/PlayStates.h"
 
 namespace zyn {
 namespace {
@@ -25,6 +27,20 @@ std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager
       return nullptr;
     case NetSessionManager::kStateLobby:
       return std::make_unique<NetSessionState_Lobby>(manager);
+    case NetSessionManager::kStateLoadLevel:
+      return std::make_unique<NetSessionState_LoadLevel>(manager, name);
+    case NetSessionManager::kStatePostLevelLoad:
+      return std::make_unique<NetSessionState_PostLevelLoad>(manager);
+    case NetSessionManager::kStateInGame:
+      return std::make_unique<NetSessionState_Game>(manager);
+    case NetSessionManager::kStateResetIntros:
+      return std::make_unique<NetSessionState_ResetIntros>(manager);
+    case NetSessionManager::kStateEndRound:
+      return std::make_unique<NetSessionState_EndRound>(manager);
+    case NetSessionManager::kStateEndLevel:
+      return std::make_unique<NetSessionState_EndLevel>(manager);
+    case NetSessionManager::kStateUnloading:
+      return std::make_unique<NetSessionState_UnloadLevel>(manager);
     case NetSessionManager::kStateGameOver:
       return std::make_unique<NetSessionState_GameOver>(manager);
     case NetSessionManager::kStateLeaving:

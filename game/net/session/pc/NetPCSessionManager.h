@@ -56,7 +56,7 @@ class NetPCSessionManager : public NetSessionManager, private platform::StoreNet
   /// The store overlay's lobby invitation dialog; false without a store.
   bool OpenInviteOverlay();
   /// Ranked sessions: the local player's score steps go into the skill statistic.
-  void UpdateSkillScore();
+  void UpdateSkillScore() override;
   /// This station's part of a store join, once the lobby was entered (or not).
   StoreJoinOutcome StoreJoinCheck(const JoinPCSessionTask& task, bool cancelled);
 

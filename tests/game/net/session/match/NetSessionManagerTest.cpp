@@ -79,6 +79,13 @@ class ModeServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* text) override { sessionId = text; }
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return false; }
+  void RequestLevelLoad() override {}
+  void SetLevelLoadPending() override {}
+  bool IsLevelReady() override { return false; }
+  bool IsLocalPlayerReady() override { return false; }
+  void UnloadLevel() override {}
+  void ResetIntros() override {}
   uint32_t strategyKind = 0;
   std::vector<zyn::TrackerState> trackerStates;
   std::vector<std::string> notifications;
