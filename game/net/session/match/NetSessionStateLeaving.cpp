@@ -26,7 +26,7 @@ NetSessionStateLeaving::NetSessionStateLeaving(NetSessionManager& manager, const
   messages_.fill(kNoMessage);
 }
 
-NetSessionStateLeaving::~NetSessionStateLeaving() { manager_.Unsubscribe(&migrationDone_); }
+NetSessionStateLeaving::~NetSessionStateLeaving() = default;
 
 bool NetSessionStateLeaving::CanLeave(uint16_t next) { return next == kStateNone || next == NetSessionManagerBase::kStateIdle; }
 

@@ -19,7 +19,7 @@ bool IsPresent(const NetPlayerInfo& info) { return !info.HasFlag(NetPlayerInfo::
 NetSessionState_Lobby::NetSessionState_Lobby(NetSessionManager& manager)
     : NetSessionStateBase("In Lobby"), manager_(manager), events_(this, &NetSessionState_Lobby::OnEvent) {}
 
-NetSessionState_Lobby::~NetSessionState_Lobby() { manager_.Unsubscribe(&events_); }
+NetSessionState_Lobby::~NetSessionState_Lobby() = default;
 
 LobbyCountdownFacts NetSessionState_Lobby::Facts() const {
   const NetSessionParams& params = manager_.GetSessionParams();

@@ -5,6 +5,8 @@
 #include "game/net/session/match/NetSessionState_GameOver.h"
 #include "game/net/session/match/NetSessionState_Lobby.h"
 #include "game/net/session/match/NetSessionStateLeaving.h"
+#include "game/net/session/match/NetSessionState_SessionCreate.h"
+#include "game/net/session/match/NetSessionState_SessionJoin.h"
 #include "game/net/session/match/PlayStates.h"
 
 namespace zyn {
@@ -25,6 +27,10 @@ std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager
   switch (id) {
     case NetSessionManager::kStateSearchingStore:
       return nullptr;
+    case NetSessionManager::kStateCreating:
+      return std::make_unique<NetSessionState_SessionCreate>(manager, name);
+    case NetSessionManager::kStateJoining:
+      return std::make_unique<NetSessionState_SessionJoin>(manager, name);
     case NetSessionManager::kStateLobby:
       return std::make_unique<NetSessionState_Lobby>(manager);
     case NetSessionManager::kStateLoadLevel:

@@ -58,7 +58,7 @@ bool NetSessionState_ResetIntros::Exit(uint16_t /*current*/, uint16_t /*next*/) 
 NetSessionState_EndRound::NetSessionState_EndRound(NetSessionManager& manager, const char* name)
     : NetSessionStateBase(name), manager_(manager), events_(this, &NetSessionState_EndRound::OnEvent) {}
 
-NetSessionState_EndRound::~NetSessionState_EndRound() { manager_.Unsubscribe(&events_); }
+NetSessionState_EndRound::~NetSessionState_EndRound() = default;
 
 void NetSessionState_EndRound::Enter(uint16_t /*previous*/, uint16_t current) {
   NetMatchServices& services = GetNetMatchServices();

@@ -9,11 +9,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/fx/LeastEffectsLayer.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/match/JoinCheck.h"
+#include "game/net/session/match/LevelStates.h"
 #include "game/net/session/match/NetInviteController.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionStates.h"
@@ -65,8 +69,11 @@ class ModeServices final : public zyn::NetMatchServices {
     return true;
   }
   zyn::LobbyTimes GetLobbyTimes() override { return {}; }
-  zyn::TrackerState GetTrackerState() override { return zyn::TrackerState::kMainMenu; }
-  void SetTrackerState(zyn::TrackerState state) override { trackerStates.push_back(state); }
+  zyn::TrackerState GetTrackerState() override { return tracker; }
+  void SetTrackerState(zyn::TrackerState state) override {
+    trackerStates.push_back(state);
+    tracker = state;
+  }
   void LeaveLobbyScreen() override {}
   bool MenuAllowsInvitation() override { return true; }
   bool IsNotificationShown() override { return false; }
@@ -79,13 +86,19 @@ class ModeServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* text) override { sessionId = text; }
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
-  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return false; }
-  void RequestLevelLoad() override {}
-  void SetLevelLoadPending() override {}
-  bool IsLevelReady() override { return false; }
-  bool IsLocalPlayerReady() override { return false; }
-  void UnloadLevel() override {}
-  void ResetIntros() override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t map) override {
+    calls += "level" + std::to_string(map) + " ";
+    return true;
+  }
+  void RequestLevelLoad() override { calls += "load "; }
+  void SetLevelLoadPending() override { calls += "pending "; }
+  bool IsLevelReady() override { return levelReady; }
+  bool IsLocalPlayerReady() override { return true; }
+  void UnloadLevel() override { calls += "unload "; }
+  void ResetIntros() override { calls += "intros "; }
+  zyn::TrackerState tracker = zyn::TrackerState::kMainMenu;
+  std::string calls;
+  bool levelReady = false;
   uint32_t strategyKind = 0;
   std::vector<zyn::TrackerState> trackerStates;
   std::vector<std::string> notifications;
@@ -257,6 +270,98 @@ TEST_F(ManagerFixture, ChoosingAMapCandidateEndsTheVote) {
   EXPECT_FALSE(params.IsSet(NetSessionManager::kFlagMapVote));
   manager.ChooseMapCandidate(4);
   EXPECT_EQ(params.GetMap(0), 22) << "only slots 1 to 3 name a candidate";
+}
+
+// The states off the network.
+
+/// Records the session events heard.
+struct EventLog {
+  explicit EventLog(NetSessionManager& manager) { manager.Subscribe(dtp::kEverySessionEvent, &listener); }
+  void Heard(dtp::SessionEvent event, void* data) { heard.push_back({event, reinterpret_cast<uintptr_t>(data)}); }
+  std::vector<std::pair<dtp::SessionEvent, uintptr_t>> heard;
+  zyn::Callback2P<EventLog, void, dtp::SessionEvent, void*> listener{this, &EventLog::Heard};
+};
+
+TEST_F(ManagerFixture, ACreationWithoutANetworkFailsBackToIdle) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.CreateSession(LanParams(), 0));
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateCreating);
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+  ASSERT_FALSE(log.heard.empty());
+  EXPECT_EQ(log.heard.back().first, dtp::kSessionCreateFailed);
+}
+
+TEST_F(ManagerFixture, AJoinWithoutANetworkLeavesWithReasonTwo) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.JoinSession(LanParams(), false, 0, 0));
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateLeaving);
+  EXPECT_EQ(manager.GetState(NetSessionManager::kStateLeaving)->GetFailureReason(), zyn::kJoinReasonInitFailed);
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle) << "a quiet join shows no message";
+  bool leftWithReason = false;
+  for (const auto& [event, data] : log.heard) leftWithReason |= event == dtp::kSessionLeftWithReason && data == 2;
+  EXPECT_TRUE(leftWithReason);
+}
+
+TEST_F(ManagerFixture, TheLevelLoadAsksForTheMapsLevelByTheTrackersState) {
+  manager.GetSessionParams().SetMap(0, 4);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.calls, "level4 pending ") << "in the main menu the load waits";
+  services.calls.clear();
+  services.tracker = zyn::TrackerState::kEndNetRound;
+  GoTo(NetSessionManager::kStateLobby);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.calls, "level4 load ");
+  services.tracker = zyn::TrackerState::kCreateNetGame;
+  GoTo(NetSessionManager::kStateLobby);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kLoadLevel);
+}
+
+TEST_F(ManagerFixture, PlayEndOfRoundAndUnloadDriveTheTrackerAndTheShell) {
+  GoTo(NetSessionManager::kStateInGame);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kPlayGame);
+  GoTo(NetSessionManager::kStateEndRound);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kEndNetRound);
+  GoTo(NetSessionManager::kStateResetIntros);
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(services.calls, "intros ") << "once";
+  GoTo(NetSessionManager::kStateUnloading);
+  for (int i = 0; i < 4; ++i) manager.Update();
+  EXPECT_EQ(services.calls, "intros unload ");
+  EXPECT_EQ(static_cast<const zyn::NetSessionState_UnloadLevel*>(manager.GetState(NetSessionManager::kStateUnloading))->GetStep(),
+            zyn::NetSessionState_UnloadLevel::kDone);
+}
+
+TEST_F(ManagerFixture, TheGameOverFadesOutThenWaitsForTheNextGame) {
+  zyn::LeastEffectsLayer effects;
+  zyn::ScopedService<zyn::EffectsLayer> useEffects(zyn::EffectsLayerSlot(), effects);
+  GoTo(NetSessionManager::kStateGameOver);
+  EXPECT_FLOAT_EQ(effects.GetFadeTarget(10), 100.0f);
+  manager.Update();
+  EXPECT_TRUE(services.trackerStates.empty()) << "still fading";
+  for (int frame = 0; frame < 100; ++frame) effects.EndOfFrameStep(1.0f, false);
+  manager.Update();
+  ASSERT_FALSE(services.trackerStates.empty());
+  EXPECT_EQ(services.trackerStates.back(), zyn::TrackerState::kWaitForGame);
+}
+
+TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
+  zyn::LeastEffectsLayer effects;
+  zyn::ScopedService<zyn::EffectsLayer> useEffects(zyn::EffectsLayerSlot(), effects);
+  effects.SetFadeChannelTarget(10, 100.0f, 0);
+  GoTo(NetSessionManager::kStateGameOver);  // its first step starts the (still) fade
+  EXPECT_TRUE(services.trackerStates.empty());
+  EXPECT_FLOAT_EQ(effects.GetFadeChannel(10), 100.0f);
+  manager.Update();
+  ASSERT_EQ(services.trackerStates.size(), 1u);
+  manager.Update();
+  EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
 }
 
 // The invitation controller.
