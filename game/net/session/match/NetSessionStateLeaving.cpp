@@ -43,6 +43,7 @@ void NetSessionStateLeaving::PrepareMessages() {
 void NetSessionStateLeaving::Enter(uint16_t previous, uint16_t /*current*/) {
   finished_ = false;
   done_ = false;
+  stopHandled_ = false;
   NetMatchServices& services = GetNetMatchServices();
   if (manager_.IsSessionClosing() && (NetManagerBase::IsHost() || NetManagerBase::IsClient())) {
     services.ClearNotifications();
@@ -85,7 +86,10 @@ bool NetSessionStateLeaving::IsComLayerStopped() const {
 void NetSessionStateLeaving::Update() {
   NetManagerBase* manager = NetManagerBase::GetInstance();
   if (retry_ && (manager == nullptr || !manager->IsSessionBusy())) StartLeave();
-  if (finished_ && !done_ && IsComLayerStopped()) Done();
+  if (finished_ && !done_ && !stopHandled_ && IsComLayerStopped()) {
+    stopHandled_ = true;
+    OnNetworkStopped();
+  }
 }
 
 void NetSessionStateLeaving::Finish() {

@@ -54,6 +54,10 @@ class NetSessionStateLeaving : public NetSessionStateBase {
   NetSessionManager& Manager() const { return manager_; }
   /// The network layer has stopped.
   bool IsComLayerStopped() const;
+  /// Once the network has stopped after the leave: Done (the store's form leaves its lobby
+  /// first).
+  virtual void OnNetworkStopped() { Done(); }
+  bool IsDone() const { return done_; }
 
  private:
   void StartLeave();
@@ -65,6 +69,7 @@ class NetSessionStateLeaving : public NetSessionStateBase {
   bool finished_ = false;
   bool retry_ = false;
   bool done_ = false;
+  bool stopHandled_ = false;
   Callback2P<NetSessionStateLeaving, void, int, int> errorResult_;
   uint32_t reason_ = 0;
   uint32_t leaveMode_ = kDefaultLeaveMode;

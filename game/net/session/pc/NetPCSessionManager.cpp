@@ -14,6 +14,7 @@
 #include "game/net/store/StoreSessionTasks.h"
 #include "game/net/session/pc/ConnectLobbyArgument.h"
 #include "game/net/session/pc/LobbyData.h"
+#include "game/net/session/pc/NetPCSessionStates.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/SessionOperations.h"
 #include "net/transport/urls/StationURL.h"
@@ -62,8 +63,8 @@ void NetPCSessionManager::CreateStates(uint16_t count) {
 }
 
 void NetPCSessionManager::InstallPlatformStates() {
-  // The store's own forms of the creating, joining, leaving and level-load states are the
-  // game's with their store names while their store tasks are not in this layer's table.
+  // A store session creates, joins and leaves through its lobby; its level load is the
+  // game's under the store's name.
   const uint16_t ids[] = {kStateCreating, kStateJoining, kStateLeaving, kStateLoadLevel};
   const bool store = GetSessionParams().linkType == NetSessionParams::kLinkStore;
   for (uint32_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) {
@@ -72,7 +73,20 @@ void NetPCSessionManager::InstallPlatformStates() {
     // The state the machine stands in is never swapped under it (a join may be asked from
     // inside the Leaving state).
     if (ids[i] == GetCurrentStateId() || (current != nullptr && current->GetName() == wanted)) continue;
-    SetState(ids[i], MakeSessionState(*this, ids[i], wanted));
+    SetState(ids[i], store ? MakeStoreState(ids[i], wanted) : MakeSessionState(*this, ids[i], wanted));
+  }
+}
+
+std::unique_ptr<NetSessionStateBase> NetPCSessionManager::MakeStoreState(uint16_t id, const char* name) {
+  switch (id) {
+    case kStateCreating:
+      return std::make_unique<NetPCSessionState_SessionCreate>(*this);
+    case kStateJoining:
+      return std::make_unique<NetPCSessionStateJoin>(*this);
+    case kStateLeaving:
+      return std::make_unique<NetPCSessionStateLeaving>(*this);
+    default:
+      return MakeSessionState(*this, id, name);
   }
 }
 
@@ -117,14 +131,14 @@ bool NetPCSessionManager::MigrateSession(uint64_t ownerId, MigrationDone* done) 
   if (store == nullptr) return false;
   auto* task = new MigratePCSession(GetSessionParams().lobbyId, ownerId);
   if (done != nullptr) task->SetCallback(done);
-  return StartTask(task);
+  return StartTaskOrDelete(task);
 }
 
 void NetPCSessionManager::JoinStoreLobby(uint64_t lobbyId) {
-  StartTask(new LeavePCSessionTask(GetSessionParams().lobbyId));
+  StartTaskOrDelete(new LeavePCSessionTask(GetSessionParams().lobbyId));
   auto* join = new JoinPCSessionTask(lobbyId);
   join->SetCallback(&lobbyJoined_);
-  StartTask(join);
+  StartTaskOrDelete(join);
 }
 
 bool NetPCSessionManager::ApplySessionInfo(const NetSessionComData& record) {
@@ -174,12 +188,11 @@ void NetPCSessionManager::OnHostChanged(uint32_t x, const Corvane::String& url) 
 }
 
 void NetPCSessionManager::ReCreateLobby() {
-  StartTask(new LeavePCSessionTask(GetSessionParams().lobbyId));
+  StartTaskOrDelete(new LeavePCSessionTask(GetSessionParams().lobbyId));
   auto* create = new CreatePCSessionTask(GetSessionParams());
   create->SetCallback(&lobbyCreated_);
-  pendingCreation_ = create;
   ownershipWait_ = false;
-  StartTask(create);
+  pendingCreation_ = StartTaskOrDelete(create) ? create : nullptr;
 }
 
 void NetPCSessionManager::TakeLobby(uint64_t lobbyId) {
@@ -207,7 +220,7 @@ void NetPCSessionManager::OnLobbyCreated(NetTask* task) {
     return;
   }
   if (success && GetCurrentStateId() == kStateLeaving) {
-    StartTask(new LeavePCSessionTask(create->GetLobbyId()));
+    StartTaskOrDelete(new LeavePCSessionTask(create->GetLobbyId()));
     return;
   }
   if (GetCurrentStateId() != kStateLeaving) LeaveForLostLobby();

@@ -11,6 +11,7 @@
 // Main thread only; the store's callbacks arrive in the shell's service step.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/callbacks/Callback.h"
@@ -60,6 +61,9 @@ class NetPCSessionManager : public NetSessionManager, private platform::StoreNet
   /// This station's part of a store join, once the lobby was entered (or not).
   StoreJoinOutcome StoreJoinCheck(const JoinPCSessionTask& task, bool cancelled);
 
+  /// Lobby id, owner and the host's station URL of the lobby.
+  void TakeLobby(uint64_t lobbyId);
+
   bool HasPendingJoinRequest() const { return pendingJoin_; }
   uint64_t GetPendingLobby() const { return pendingLobby_; }
   uint64_t GetPendingFriend() const { return pendingFriend_; }
@@ -73,9 +77,9 @@ class NetPCSessionManager : public NetSessionManager, private platform::StoreNet
  private:
   void OnLobbyJoined(NetTask* task);
   void OnLobbyCreated(NetTask* task);
-  /// Lobby id, owner and the host's station URL of the lobby.
-  void TakeLobby(uint64_t lobbyId);
   void LeaveForLostLobby();
+  /// The store form of a state, or the game's.
+  std::unique_ptr<NetSessionStateBase> MakeStoreState(uint16_t id, const char* name);
   /// The local store id's low word is the address of the station URL.
   static uint32_t AddressOfUrl(const Corvane::String& url);
 
