@@ -328,6 +328,13 @@ bool NetSessionManager::JoinSession(const NetSessionParams& params, bool invited
   return true;
 }
 
+bool NetSessionManager::StartSearch(const NetSessionParams& criteria) {
+  if (!IsIdle() || criteria.linkType != NetSessionParams::kLinkStore || GetState(kStateSearchingStore) == nullptr) return false;
+  if (!SetParams(criteria)) return false;
+  RequestState(kStateSearchingStore, 0);
+  return true;
+}
+
 bool NetSessionManager::AcceptInvite() {
   const NetGameInvite* held = invites_.Held();
   if (held == nullptr) return false;

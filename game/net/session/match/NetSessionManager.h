@@ -117,6 +117,9 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   bool JoinSessionFromSearch(const NetSessionParams& params, uint16_t value) {
     return JoinSession(params, false, 0, value);
   }
+  /// Idle only: a search of the store's lobbies by the criteria (the search state of LAN
+  /// sessions is not in the table: false).
+  bool StartSearch(const NetSessionParams& criteria);
   /// Joins the held invitation's session.
   bool AcceptInvite();
   /// States 0 to 4 and 15 only: the parameters, and no strategy.

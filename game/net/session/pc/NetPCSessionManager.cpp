@@ -14,6 +14,7 @@
 #include "game/net/store/StoreSessionTasks.h"
 #include "game/net/session/pc/ConnectLobbyArgument.h"
 #include "game/net/session/pc/LobbyData.h"
+#include "game/net/session/pc/NetPCSessionState_SessionSearch.h"
 #include "game/net/session/pc/NetPCSessionStates.h"
 #include "net/objects/DuplicatedObject.h"
 #include "net/objects/builtin/SessionOperations.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr const char* kStoreStateNames[] = {"Steam Creating Session", "Steam Joining Session", "Steam Leaving Session",
                                             "Steam Load Level"};
-constexpr const char* kSearchName = " Searching";
 
 LobbyDataReader ReaderOf(platform::StoreNetworking& store, uint64_t lobby) {
   return [&store, lobby](const char* key) { return store.GetLobbyData(lobby, key); };
@@ -59,7 +59,7 @@ void NetPCSessionManager::Initialize() {
 
 void NetPCSessionManager::CreateStates(uint16_t count) {
   NetSessionManager::CreateStates(count);
-  SetState(kStateSearchingStore, std::make_unique<NetSessionStateBase>(kSearchName));
+  SetState(kStateSearchingStore, std::make_unique<NetPCSessionState_SessionSearch>(*this));
 }
 
 void NetPCSessionManager::InstallPlatformStates() {
@@ -303,7 +303,11 @@ StoreJoinOutcome NetPCSessionManager::StoreJoinCheck(const JoinPCSessionTask& ta
   return DecideStoreJoin(facts);
 }
 
-void NetPCSessionManager::OnLobbyDataUpdate(uint64_t /*lobby*/, uint64_t /*member*/, bool /*success*/) {}
+void NetPCSessionManager::OnLobbyDataUpdate(uint64_t lobby, uint64_t /*member*/, bool success) {
+  if (auto* search = dynamic_cast<NetPCSessionState_SessionSearch*>(GetState(kStateSearchingStore))) {
+    search->OnLobbyData(lobby, success);
+  }
+}
 
 void NetPCSessionManager::OnJoinRequested(uint64_t lobby, uint64_t friendId) {
   pendingLobby_ = lobby;

@@ -15,6 +15,7 @@
 #include "game/net/session/pc/NetPCSessionManager.h"
 #include "game/net/store/StoreSessionTasks.h"
 #include "platform/store/InProcessStore.h"
+#include "tests/game/net/session/pc/StoreLobbies.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ using zyn::NetSessionParams;
 using zyn::NetTask;
 using Action = zyn::StoreJoinOutcome::Action;
 
-constexpr uint64_t kHost = 0x0110000100000011ull;
-constexpr uint64_t kGuest = 0x0110000100000012ull;
+using pc_test::kGuest;
+using pc_test::kHost;
 
 struct LobbyFixture : ::testing::Test {
   platform::InProcessStore hub;
@@ -33,30 +34,16 @@ struct LobbyFixture : ::testing::Test {
   zyn::NetTaskLists lists;
   uint64_t lobby = 0;
 
-  void Run(platform::StoreNetworking& store, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      store.RunCallbacks();
-      lists.Step();
-    }
-  }
   /// The host's lobby for `members`, with its keys.
   void MakeLobby(uint32_t members, uint32_t buildId) {
-    platform::ScopedStoreNetworking use(&host);
     NetSessionParams params;
     params.Init(true);
     params.maximumPlayers = members;
-    auto* create = new zyn::CreatePCSessionTask(params);
-    create->SetDeleteWhenDone(false);
-    lists.Add(create, true);
-    Run(host, 3);
-    ASSERT_EQ(create->GetResult(), NetTask::kResultSuccess);
-    lobby = create->GetLobbyId();
-    delete create;
     params.gameMode = 3;
     params.buildId = buildId;
     params.hostState = 6;
-    zyn::WriteLobbyData([this](const char* key, const std::string& value) { host.SetLobbyData(lobby, key, value.c_str()); },
-                        params, "Ada", 0);
+    lobby = pc_test::MakeLobby(lists, host, params);
+    ASSERT_NE(lobby, 0u);
   }
   /// The guest's entry and its check.
   zyn::StoreJoinOutcome GuestJoins(platform::StoreNetworking& user) {
@@ -66,7 +53,7 @@ struct LobbyFixture : ::testing::Test {
     auto join = std::make_unique<zyn::JoinPCSessionTask>(lobby);
     join->SetDeleteWhenDone(false);
     lists.Add(join.get(), true);
-    Run(user, 3);
+    pc_test::RunFrames(lists, user, 3);
     const zyn::StoreJoinOutcome outcome = sessions.StoreJoinCheck(*join, false);
     lastLobby = sessions.GetSessionParams().lobbyId;
     lastOwner = sessions.GetSessionParams().lobbyOwnerId;
