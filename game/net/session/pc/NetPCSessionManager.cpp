@@ -63,8 +63,7 @@ void NetPCSessionManager::CreateStates(uint16_t count) {
 }
 
 void NetPCSessionManager::InstallPlatformStates() {
-  // A store session creates, joins and leaves through its lobby; its level load is the
-  // game's under the store's name.
+  // A store session creates, joins, loads and leaves through its lobby.
   const uint16_t ids[] = {kStateCreating, kStateJoining, kStateLeaving, kStateLoadLevel};
   const bool store = GetSessionParams().linkType == NetSessionParams::kLinkStore;
   for (uint32_t i = 0; i < sizeof ids / sizeof ids[0]; ++i) {
@@ -85,6 +84,8 @@ std::unique_ptr<NetSessionStateBase> NetPCSessionManager::MakeStoreState(uint16_
       return std::make_unique<NetPCSessionStateJoin>(*this);
     case kStateLeaving:
       return std::make_unique<NetPCSessionStateLeaving>(*this);
+    case kStateLoadLevel:
+      return std::make_unique<NetPCSessionState_LoadLevel>(*this);
     default:
       return MakeSessionState(*this, id, name);
   }

@@ -81,6 +81,34 @@ bool NetPCSessionStateJoin::Cancel() {
   return true;
 }
 
+void NetPCSessionState_LoadLevel::Enter(uint16_t previous, uint16_t current) {
+  handled_ = pc_.GetSessionParams().IsSet(kFlagLoadHandled);
+  MarkLevelLoadStarted();
+  NetSessionState_LoadLevel::Enter(previous, current);
+}
+
+// The online options that would let the host hand the level load to a better connected
+// station are the online layer's; without them the host keeps it.
+void NetPCSessionState_LoadLevel::MarkLevelLoadStarted() {
+  if (handled_ || pc_.IsMigrationUnderWay()) return;
+  NetSessionParams& params = pc_.GetSessionParams();
+  if (pc_.IsHosting()) {
+    pc_.SetSessionFlagPublished(kFlagLoadStarted, true);
+    pc_.SetJoinable(params.IsSet(NetSessionParams::kFlagLateJoin));
+    handled_ = true;
+    pc_.SetSessionFlagPublished(kFlagLoadHandled, true);
+    pc_.PublishSessionData();
+  } else if (params.IsSet(kFlagLoadStarted)) {
+    handled_ = true;
+    params.SetFlag(kFlagLoadHandled, true);
+  }
+}
+
+void NetPCSessionState_LoadLevel::Update() {
+  if (!handled_) MarkLevelLoadStarted();
+  NetSessionState_LoadLevel::Update();
+}
+
 NetPCSessionStateLeaving::NetPCSessionStateLeaving(NetPCSessionManager& manager)
     : NetSessionStateLeaving(manager, "Steam Leaving Session"), pc_(manager), left_(this, &NetPCSessionStateLeaving::OnLobbyLeft) {}
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
+#include "game/net/session/match/LevelStates.h"
 #include "game/net/session/match/NetSessionStateLeaving.h"
 #include "game/net/session/match/NetSessionState_SessionCreate.h"
 #include "game/net/session/match/NetSessionState_SessionJoin.h"
@@ -42,6 +43,27 @@ class NetPCSessionStateJoin final : public NetSessionState_SessionJoin {
 
   NetPCSessionManager& pc_;
   Callback1P<NetPCSessionStateJoin, void, NetTask*> entered_;
+};
+
+class NetPCSessionState_LoadLevel final : public NetSessionState_LoadLevel {
+ public:
+  /// Session flags of the level load: started by the host (10), its lobby handled (13).
+  static constexpr uint32_t kFlagLoadStarted = 10;
+  static constexpr uint32_t kFlagLoadHandled = 13;
+
+  explicit NetPCSessionState_LoadLevel(NetPCSessionManager& manager)
+      : NetSessionState_LoadLevel(manager, "Steam Load Level"), pc_(manager) {}
+  void Enter(uint16_t previous, uint16_t current) override;
+  /// Until the load is handled: the host marks it started and opens the lobby to late
+  /// joiners when the session allows them; a client waits for the host's mark.
+  void Update() override;
+  bool IsHandled() const { return handled_; }
+
+ private:
+  void MarkLevelLoadStarted();
+
+  NetPCSessionManager& pc_;
+  bool handled_ = false;
 };
 
 class NetPCSessionStateLeaving final : public NetSessionStateLeaving {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "game/net/session/pc/NetPCSessionStates.h"
 #include "platform/store/InProcessStore.h"
 
 namespace {
@@ -80,6 +81,31 @@ TEST(NetPCSessionManager, TheInviteOverlayNeedsAStore) {
   platform::InProcessStore hub;
   platform::ScopedStoreNetworking use(&hub.AddUser(11));
   EXPECT_TRUE(sessions.OpenInviteOverlay());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetPCSessionState_LoadLevel, AClientWaitsForTheHostsMarkBeforeItsLoadIsHandled) {
+  zyn::NetPCSessionManager sessions;
+  sessions.Initialize();
+  zyn::NetSessionParams params;
+  params.Init(true);
+  params.linkType = zyn::NetSessionParams::kLinkStore;
+  params.lobbyId = 500;
+  ASSERT_TRUE(sessions.JoinSession(params, false, 0, 0));
+  sessions.ForceNextRequest();
+  sessions.RequestState(zyn::NetPCSessionManager::kStateLoadLevel, 0);
+  sessions.Update();
+  ASSERT_EQ(sessions.GetCurrentStateId(), zyn::NetPCSessionManager::kStateLoadLevel);
+  const auto* load = dynamic_cast<const zyn::NetPCSessionState_LoadLevel*>(sessions.GetState(7));
+  ASSERT_NE(load, nullptr);
+  EXPECT_FALSE(load->IsHandled());
+  sessions.GetSessionParams().SetFlag(zyn::NetPCSessionState_LoadLevel::kFlagLoadStarted, true);
+  sessions.Update();
+  EXPECT_TRUE(load->IsHandled());
+  EXPECT_TRUE(sessions.GetSessionParams().IsSet(zyn::NetPCSessionState_LoadLevel::kFlagLoadHandled));
 }
 
 }  // namespace
