@@ -329,9 +329,9 @@ bool NetSessionManager::JoinSession(const NetSessionParams& params, bool invited
 }
 
 bool NetSessionManager::StartSearch(const NetSessionParams& criteria) {
-  if (!IsIdle() || criteria.linkType != NetSessionParams::kLinkStore || GetState(kStateSearchingStore) == nullptr) return false;
-  if (!SetParams(criteria)) return false;
-  RequestState(kStateSearchingStore, 0);
+  const uint16_t search = criteria.linkType == NetSessionParams::kLinkLan ? kStateSearchingLan : kStateSearchingStore;
+  if (!IsIdle() || GetPendingStateId() != kStateNone || GetState(search) == nullptr || !SetParams(criteria)) return false;
+  RequestState(search, 0);
   return true;
 }
 

@@ -117,8 +117,8 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   bool JoinSessionFromSearch(const NetSessionParams& params, uint16_t value) {
     return JoinSession(params, false, 0, value);
   }
-  /// Idle only: a search of the store's lobbies by the criteria (the search state of LAN
-  /// sessions is not in the table: false).
+  /// Idle only: a search of the local network's sessions or of the store's lobbies by the
+  /// criteria's link type (false when the table has no such search).
   bool StartSearch(const NetSessionParams& criteria);
   /// Joins the held invitation's session.
   bool AcceptInvite();

@@ -7,6 +7,7 @@
 #include "game/net/session/match/NetSessionStateLeaving.h"
 #include "game/net/session/match/NetSessionState_SessionCreate.h"
 #include "game/net/session/match/NetSessionState_SessionJoin.h"
+#include "game/net/session/match/NetSessionState_SessionSearchLAN.h"
 #include "game/net/session/match/PlayStates.h"
 
 namespace zyn {
@@ -25,6 +26,8 @@ const char* SessionStateName(uint16_t id) { return id < NetSessionManagerBase::k
 std::unique_ptr<NetSessionStateBase> MakeSessionState(NetSessionManager& manager, uint16_t id, const char* name) {
   if (name == nullptr) name = SessionStateName(id);
   switch (id) {
+    case NetSessionManager::kStateSearchingLan:
+      return std::make_unique<NetSessionState_SessionSearchLAN>(manager);
     case NetSessionManager::kStateSearchingStore:
       return nullptr;
     case NetSessionManager::kStateCreating:

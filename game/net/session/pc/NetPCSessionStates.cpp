@@ -81,6 +81,9 @@ bool NetPCSessionStateJoin::Cancel() {
   return true;
 }
 
+NetPCSessionState_LoadLevel::NetPCSessionState_LoadLevel(NetPCSessionManager& manager)
+    : NetSessionState_LoadLevel(manager, "Steam Load Level"), pc_(manager) {}
+
 void NetPCSessionState_LoadLevel::Enter(uint16_t previous, uint16_t current) {
   handled_ = pc_.GetSessionParams().IsSet(kFlagLoadHandled);
   MarkLevelLoadStarted();

@@ -51,8 +51,7 @@ class NetPCSessionState_LoadLevel final : public NetSessionState_LoadLevel {
   static constexpr uint32_t kFlagLoadStarted = 10;
   static constexpr uint32_t kFlagLoadHandled = 13;
 
-  explicit NetPCSessionState_LoadLevel(NetPCSessionManager& manager)
-      : NetSessionState_LoadLevel(manager, "Steam Load Level"), pc_(manager) {}
+  explicit NetPCSessionState_LoadLevel(NetPCSessionManager& manager);
   void Enter(uint16_t previous, uint16_t current) override;
   /// Until the load is handled: the host marks it started and opens the lobby to late
   /// joiners when the session allows them; a client waits for the host's mark.

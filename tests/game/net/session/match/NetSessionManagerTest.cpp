@@ -21,6 +21,7 @@
 #include "game/net/session/match/NetInviteController.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionStates.h"
+#include "game/net/session/match/SearchFilters.h"
 #include "game/net/session/match/TeamAssignmentSeam.h"
 
 namespace match_test {
@@ -362,6 +363,36 @@ TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
   ASSERT_EQ(services.trackerStates.size(), 1u);
   manager.Update();
   EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
+}
+
+TEST_F(ManagerFixture, ALanSearchWithoutANetworkReportsItCouldNotStartAndStaysLeavableOnlyToIdleOrAJoin) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.StartSearch(LanParams()));
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+  ASSERT_FALSE(log.heard.empty());
+  EXPECT_EQ(log.heard.back(), (std::pair<dtp::SessionEvent, uintptr_t>{dtp::kSessionSearchFailed, 2}));
+  zyn::NetSessionStateBase* search = manager.GetState(NetSessionManager::kStateSearchingLan);
+  EXPECT_TRUE(search->CanLeave(NetSessionManager::kStateJoining));
+  EXPECT_FALSE(search->CanLeave(NetSessionManager::kStateLobby));
+}
+
+TEST(SearchFilterAggregate, KeepsOnlySessionsOfTheCriteriasLinkModeAndBuild) {
+  NetSessionParams criteria;
+  criteria.Init(true);
+  criteria.linkType = NetSessionParams::kLinkLan;
+  criteria.gameMode = 3;
+  criteria.buildId = 5;
+  const zyn::SearchFilterAggregate filters(criteria);
+  EXPECT_TRUE(filters.Accepts(criteria));
+  for (int field = 0; field < 3; ++field) {
+    NetSessionParams found = criteria;
+    if (field == 0) found.linkType = NetSessionParams::kLinkStore;
+    if (field == 1) found.gameMode = 4;
+    if (field == 2) found.buildId = 6;
+    EXPECT_FALSE(filters.Accepts(found)) << "field " << field;
+  }
 }
 
 // The invitation controller.

@@ -85,10 +85,8 @@ TEST(PCSessionDiscoveryJob, ASearchWithoutANetworkManagerReportsItCouldNotStart)
   } log{&heard};
   zyn::Callback2P<Log, void, dtp::SessionEvent, void*> listener(&log, &Log::On);
   sessions.Subscribe(dtp::kSessionSearchFailed | dtp::kSessionSearchFinished, &listener);
-  NetSessionParams lan = Criteria(3);
-  lan.linkType = NetSessionParams::kLinkLan;
-  EXPECT_FALSE(sessions.StartSearch(lan));
   ASSERT_TRUE(sessions.StartSearch(Criteria(3)));
+  EXPECT_FALSE(sessions.StartSearch(Criteria(3))) << "one search at a time";
   sessions.Update();
   sessions.Update();
   EXPECT_EQ(sessions.GetCurrentStateId(), zyn::NetSessionManagerBase::kStateIdle);
