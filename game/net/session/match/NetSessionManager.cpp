@@ -26,6 +26,7 @@
 #include "net/objects/builtin/Station.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/store/StoreClient.h"
+#include "platform/store/StoreNetworking.h"
 
 namespace zyn {
 namespace {
@@ -480,7 +481,12 @@ bool NetSessionManager::IsMatchInProgress() const {
   return state >= kStateLoadLevel && state <= kStateInGame;
 }
 
-uint64_t NetSessionManager::CurrentUser() { return platform::StoreClient::GetUserId(); }
+uint64_t NetSessionManager::LocalStoreUserId() {
+  platform::StoreNetworking* store = platform::GetStoreNetworking();
+  return store != nullptr ? store->GetUserId() : platform::StoreClient::GetUserId();
+}
+
+uint64_t NetSessionManager::CurrentUser() { return LocalStoreUserId(); }
 
 bool NetSessionManager::ReadyForInvitations() { return CurrentUser() != 0; }
 

@@ -160,6 +160,8 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   /// Host: one player of the special role's alliance gets the role.
   void AssignRandomRole();
 
+  /// The local user's store id: the store in force's, else the store client's (0: none).
+  static uint64_t LocalStoreUserId();
   bool IsPastLobby() const;
   bool IsMatchInProgress() const;
   bool IsHosting() const { return GetSessionParams().IsLocalSet(kLocalHost); }

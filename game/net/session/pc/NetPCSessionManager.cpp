@@ -248,7 +248,7 @@ void NetPCSessionManager::MakeInvite(uint64_t lobbyId, uint64_t friendId) {
   invite->params.linkType = NetSessionParams::kLinkStore;
   invite->params.lobbyId = lobbyId;
   invite->inviter = friendId;
-  invite->invitee = platform::StoreClient::GetUserId();
+  invite->invitee = LocalStoreUserId();
   GetInvites().Add(std::move(invite));
 }
 

@@ -109,3 +109,21 @@ TEST(NetPCSessionState_LoadLevel, AClientWaitsForTheHostsMarkBeforeItsLoadIsHand
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetPCSessionManager, TheCommandLinesLobbyIsJoinedAsAnInvitation) {
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking use(&hub.AddUser(11));
+  zyn::NetPCSessionManager sessions("vallorn +connect_lobby 123");
+  sessions.Initialize();
+  sessions.ProcessPendingJoinRequest();
+  sessions.Update();
+  EXPECT_EQ(sessions.GetInvites().Held(), nullptr) << "taken";
+  EXPECT_TRUE(sessions.GetJoinRequest().invited);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 123u);
+  EXPECT_EQ(sessions.GetPendingStateId(), zyn::NetPCSessionManager::kStateJoining);
+  EXPECT_STREQ(sessions.GetState(zyn::NetPCSessionManager::kStateJoining)->GetName(), "Steam Joining Session");
+}
+
+}  // namespace
