@@ -43,7 +43,10 @@ bool NetSessionState_SessionCreate::PrepareNetwork() {
   kitSession_ = true;
   manager_.CreateSessionObject();
   if (manager_.GetSessionCom() == nullptr) return false;
-  if (NetGame::CreateMaster() == nullptr) return false;
+  if (NetGame::GetCurrent() == nullptr) {
+    NetGame* game = NetGame::CreateMaster();
+    if (game == nullptr || !game->Publish(0)) return false;
+  }
   step_ = kStepObjectsMade;
   step_ = kStepPublished;
   manager_.PublishSessionData();
