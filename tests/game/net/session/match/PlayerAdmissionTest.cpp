@@ -12,7 +12,9 @@
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
+#include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionManager.h"
+#include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/builtin/Station.h"
 #include "tests/game/net/session/NetSessionWorld.h"
@@ -105,6 +107,88 @@ TEST_F(AdmissionFixture, AClosingOrRankedCountingDownSessionRefuses) {
             zyn::kJoinReasonRankedMatchInProgress);
   params.SetFlag(NetSessionManager::kFlagClosing, true);
   EXPECT_EQ(sessions.JoinCheck(), zyn::kJoinReasonSessionLost);
+}
+
+/// A shell whose level loads at once and whose player is ready at once.
+class ReadyLevelServices final : public zyn::NetMatchServices {
+ public:
+  bool FindMatchMode(uint32_t /*mode*/, zyn::MatchModeEntry& /*entry*/) override { return false; }
+  zyn::LobbyTimes GetLobbyTimes() override {
+    zyn::LobbyTimes times;
+    times.minimumPlayersStart = 2.0f;
+    return times;
+  }
+  zyn::TrackerState GetTrackerState() override { return tracker; }
+  void SetTrackerState(zyn::TrackerState state) override { tracker = state; }
+  void LeaveLobbyScreen() override {}
+  bool MenuAllowsInvitation() override { return true; }
+  bool IsNotificationShown() override { return false; }
+  int32_t ShowNotification(const char* /*textId*/) override { return -1; }
+  void RemoveNotification(int32_t /*id*/) override {}
+  void ClearNotifications() override {}
+  uint8_t GetLocalUserIndex() override { return 0; }
+  void SetOnlineSessionId(const char* /*text*/) override {}
+  void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return true; }
+  void RequestLevelLoad() override {}
+  void SetLevelLoadPending() override { tracker = zyn::TrackerState::kLoadLevel; }
+  bool IsLevelReady() override { return true; }
+  bool IsLocalPlayerReady() override { return true; }
+  void UnloadLevel() override {}
+  void ResetIntros() override {}
+  zyn::TrackerState tracker = zyn::TrackerState::kMainMenu;
+};
+
+/// A station that creates its own session: from Idle through the creation to the lobby.
+struct CreationFixture : ::testing::Test {
+  LimitsShell shell;
+  ReadyLevelServices services;
+  zyn::ScopedService<zyn::NetShellServices> useShell{zyn::NetShellServicesSlot(), shell};
+  zyn::ScopedService<zyn::NetMatchServices> useServices{zyn::NetMatchServicesSlot(), services};
+  session_test::BasicNetSessionWorld<GameSessionsNetManager> world;
+  NetSessionManager& sessions = world.manager.Sessions();
+  /// The kit's clock (and with it the session clock) follows the world's; it goes before
+  /// the world does, so the world's stop runs on the system's clock again.
+  struct WorldKitTime final : Corvane::KitTimeSource {
+    uint64_t ReadMilliseconds() override { return session_test::TestNow(); }
+  } kitTime;
+  Corvane::ScopedKitTimeSource useKitTime{&kitTime};
+
+  /// Frames of the network manager until the session stands in the state.
+  bool RunUntil(uint16_t state, uint64_t frameMs = 34) {
+    for (int frame = 0; frame < 120 && sessions.GetCurrentStateId() != state; ++frame) {
+      world.Advance(frameMs);
+      world.manager.PreUpdate();
+      world.manager.PostUpdate();
+      world.manager.Update();
+    }
+    return sessions.GetCurrentStateId() == state;
+  }
+};
+
+TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_TRUE(zyn::NetManagerBase::IsHost());
+  zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
+  EXPECT_EQ(sessions.GetSessionParams().hostState, NetSessionManager::kStateLobby);
+  EXPECT_TRUE(local->HasFlag(0)) << "in the lobby";
+}
+
+TEST_F(CreationFixture, ALoneHostCountsDownLoadsTheLevelAndStartsTheMatch) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLoadLevel, 500)) << "the minimum players' countdown runs out";
+  sessions.LevelLoaded();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStatePostLevelLoad));
+  sessions.PostLevelLoadReady();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateInGame)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kPlayGame);
+  const zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  EXPECT_TRUE(local->HasFlag(13)) << "in the match";
 }
 
 }  // namespace
