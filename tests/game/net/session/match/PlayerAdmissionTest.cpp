@@ -189,6 +189,11 @@ TEST_F(CreationFixture, ALoneHostCountsDownLoadsTheLevelAndStartsTheMatch) {
   const zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
   ASSERT_NE(local, nullptr);
   EXPECT_TRUE(local->HasFlag(13)) << "in the match";
+
+  sessions.RequestLeave();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateIdle)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_FALSE(zyn::NetManagerBase::IsOnline()) << "the last player's leave stops the network";
+  EXPECT_EQ(sessions.GetSessionCom(), nullptr);
 }
 
 }  // namespace
