@@ -14,6 +14,7 @@
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/match/NetMatchServices.h"
 #include "game/net/session/match/NetSessionManager.h"
+#include "game/net/session/match/SessionVotes.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/builtin/Station.h"
@@ -109,10 +110,14 @@ TEST_F(AdmissionFixture, AClosingOrRankedCountingDownSessionRefuses) {
   EXPECT_EQ(sessions.JoinCheck(), zyn::kJoinReasonSessionLost);
 }
 
-/// A shell whose level loads at once and whose player is ready at once.
+/// A shell whose level loads at once and whose player is ready at once; its modes vote for
+/// ten seconds.
 class ReadyLevelServices final : public zyn::NetMatchServices {
  public:
-  bool FindMatchMode(uint32_t /*mode*/, zyn::MatchModeEntry& /*entry*/) override { return false; }
+  bool FindMatchMode(uint32_t /*mode*/, zyn::MatchModeEntry& entry) override {
+    entry.voteSeconds = 10;
+    return true;
+  }
   zyn::LobbyTimes GetLobbyTimes() override {
     zyn::LobbyTimes times;
     times.minimumPlayersStart = 2.0f;
@@ -194,6 +199,47 @@ TEST_F(CreationFixture, ALoneHostCountsDownLoadsTheLevelAndStartsTheMatch) {
   ASSERT_TRUE(RunUntil(NetSessionManager::kStateIdle)) << "stands in " << sessions.GetCurrentStateId();
   EXPECT_FALSE(zyn::NetManagerBase::IsOnline()) << "the last player's leave stops the network";
   EXPECT_EQ(sessions.GetSessionCom(), nullptr);
+}
+
+TEST_F(CreationFixture, TheEndOfARoundDecidesTheTeamVoteOnceEveryVoterVoted) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  const int32_t team = local->GetTeamIndex();
+  ASSERT_GE(team, 0);
+  sessions.RequestTeamVote(team);
+  EXPECT_TRUE(sessions.GetSessionParams().IsSet(NetSessionManager::kFlagTeamVote));
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateEndRound, 0);
+  sessions.Update();
+  ASSERT_EQ(sessions.GetCurrentStateId(), NetSessionManager::kStateEndRound);
+  EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, 0) << "not everyone voted";
+  local->SetVoteChoice(1);
+  sessions.RaiseEvent(dtp::kSessionPlayerInfoChanged, local);
+  EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, zyn::kTeamVoteSwapAlliance);
+  sessions.ApplyTeamSwap();
+  EXPECT_FALSE(sessions.GetSessionParams().IsSet(NetSessionManager::kFlagTeamVote));
+  EXPECT_FALSE(local->HasVoted()) << "the votes are reset";
+}
+
+TEST_F(CreationFixture, AnExpiredTeamVoteIsDecidedWithoutTheMissingVotes) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  sessions.RequestTeamVote(zyn::NetPlayerInfo::FindLocal()->GetTeamIndex());
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateEndRound, 0);
+  for (int frame = 0; frame < 20 && sessions.GetSessionParams().teamVoteResult == 0; ++frame) {
+    world.Advance(1000);
+    world.manager.PreUpdate();
+    world.manager.PostUpdate();
+    world.manager.Update();
+    if (frame < 8) {
+      EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, 0) << "frame " << frame;
+    }
+  }
+  const int32_t result = sessions.GetSessionParams().teamVoteResult;
+  EXPECT_TRUE(result == zyn::kTeamVoteKeepAlliance || result == zyn::kTeamVoteSwapAlliance) << result;
 }
 
 }  // namespace
