@@ -1,6 +1,7 @@
 #include "game/net/session/match/NetSessionStateLeaving.h"
 
 #include "engine/core/notify/ErrorManager.h"
+#include "game/net/objects/NetGame.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
@@ -69,6 +70,11 @@ void NetSessionStateLeaving::StartLeave() {
       return;
     }
     manager_.RaiseEvent(dtp::kSessionLeaving, NetPlayerInfo::FindLocal());
+  } else if (NetManagerBase::IsClient()) {
+    // The host hears of the leave before the connection goes, so it marks the player gone.
+    NetGame* game = NetGame::GetCurrent();
+    const NetPlayerInfo* local = NetPlayerInfo::FindLocal();
+    if (game != nullptr && local != nullptr && manager_.GetSessionCom() != nullptr) game->SendLogout(local->PeekHandle());
   }
   Finish();
 }
