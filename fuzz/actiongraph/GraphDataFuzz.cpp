@@ -340,6 +340,20 @@ void WriteRewardSeeds(const char* folder) {
                       {.type = 325, .data = {0, 0}},
                       {.type = 503, .data = Words({0, 0, 0, 0, 0, 0, 0, 0, 0})}};
   collection.links = {{1, 0, 2, 0}, {1, 0, 2, 10}, {1, 0, 2, 11}};
+  // A collectible chosen by each mode (first not collected, by index, at random), announced,
+  // viewed turning at two rates and its hidden area placed, all started at once.
+  const uint32_t one = std::bit_cast<uint32_t>(1.0f), half = std::bit_cast<uint32_t>(0.5f);
+  packer::ActionGraphSource collectibles;
+  collectibles.nodes = {{.type = 325, .data = {0, 0}},
+                        {.type = 384, .data = Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+                        {.type = 384, .data = Words({0, 0, 1, 1, 1, 0, 0x00010000, 0, 0, 2, 0, 0, 0, 0, 0, 0})},
+                        {.type = 384, .data = Words({0, 0, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
+                        {.type = 385, .data = Words({0, 0, 0})},
+                        {.type = 386, .data = Words({one, half, 0, 0, 0})},
+                        {.type = 387, .data = Words({0})}};
+  collectibles.links = {{0, 0, 1, 0}, {0, 0, 2, 0}, {0, 0, 3, 0}, {1, 2, 4, 5}, {0, 0, 4, 0},
+                        {1, 0, 4, 2}, {0, 0, 5, 0}, {0, 0, 6, 0}, {3, 3, 4, 5}, {4, 1, 5, 1}};
+  WriteSeed(folder, "collectible-reward-chain", collectibles);
   WriteSeed(folder, "rules-mutator", mutator);
   WriteSeed(folder, "collectible-rewards", rewards);
   WriteSeed(folder, "multiplayer-collection", collection);
