@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/session/match/NetSessionManager.h"
+#include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/pc/StoreJoinCheck.h"
 #include "platform/store/StoreNetworking.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
-#include "game/net/session/match/LevelStates.h"
-#include "game/net/session/match/NetSessionStateLeaving.h"
-#include "game/net/session/match/NetSessionState_SessionCreate.h"
-#include "game/net/session/match/NetSessionState_SessionJoin.h"
+#include "game/net/session/machine/LevelStates.h"
+#include "game/net/session/machine/NetSessionStateLeaving.h"
+#include "game/net/session/machine/NetSessionState_SessionCreate.h"
+#include "game/net/session/machine/NetSessionState_SessionJoin.h"
 
 namespace zyn {
 
