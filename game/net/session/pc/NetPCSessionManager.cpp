@@ -17,7 +17,9 @@
 #include "game/net/session/pc/NetPCSessionState_SessionSearch.h"
 #include "game/net/session/pc/NetPCSessionStates.h"
 #include "net/objects/DuplicatedObject.h"
+#include "net/objects/DOCore.h"
 #include "net/objects/builtin/SessionOperations.h"
+#include "net/objects/builtin/Station.h"
 #include "net/transport/urls/StationURL.h"
 #include "platform/store/StoreClient.h"
 #include "platform/store/StoreFriends.h"
@@ -133,6 +135,21 @@ bool NetPCSessionManager::MigrateSession(uint64_t ownerId, MigrationDone* done) 
   auto* task = new MigratePCSession(GetSessionParams().lobbyId, ownerId);
   if (done != nullptr) task->SetCallback(done);
   return StartTaskOrDelete(task);
+}
+
+bool NetPCSessionManager::MigrateSessionToStation(Corvane::DOHandle station, MigrationDone* done) {
+  platform::StoreNetworking* store = platform::GetStoreNetworking();
+  const Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(station);
+  if (store == nullptr || object == nullptr || station.GetClassId() != Corvane::Station::kClassId) return false;
+  const auto* target = static_cast<const Corvane::Station*>(object);
+  const uint32_t address = AddressOfUrl(target->m_dsConnectionInfo.m_strStationURL[0]);
+  const uint64_t lobby = GetSessionParams().lobbyId;
+  const int32_t members = store->GetMemberCount(lobby);
+  for (int32_t i = 0; i < members; ++i) {
+    const uint64_t member = store->GetMemberByIndex(lobby, i);
+    if (Corvane::SteamSocketContext::AddressOf(member) == address) return MigrateSession(member, done);
+  }
+  return false;
 }
 
 void NetPCSessionManager::JoinStoreLobby(uint64_t lobbyId) {

@@ -42,6 +42,9 @@ class NetPCSessionManager : public NetSessionManager, private platform::StoreNet
   void OnStationOperation(Corvane::SessionOperation& operation) override;
   void SetJoinable(bool joinable) override;
   bool MigrateSession(uint64_t ownerId, MigrationDone* done) override;
+  /// The lobby member whose store id's low word is the station's address takes the lobby;
+  /// false when no member has it.
+  bool MigrateSessionToStation(Corvane::DOHandle station, MigrationDone* done) override;
   void JoinStoreLobby(uint64_t lobbyId) override;
   bool ApplySessionInfo(const NetSessionComData& record) override;
   void PublishSessionData() override;

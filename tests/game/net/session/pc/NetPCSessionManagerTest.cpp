@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "game/net/session/pc/NetPCSessionStates.h"
+#include "net/objects/builtin/Station.h"
 #include "platform/store/InProcessStore.h"
 
 namespace {
@@ -124,6 +125,19 @@ TEST(NetPCSessionManager, TheCommandLinesLobbyIsJoinedAsAnInvitation) {
   EXPECT_EQ(sessions.GetSessionParams().lobbyId, 123u);
   EXPECT_EQ(sessions.GetPendingStateId(), zyn::NetPCSessionManager::kStateJoining);
   EXPECT_STREQ(sessions.GetState(zyn::NetPCSessionManager::kStateJoining)->GetName(), "Steam Joining Session");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetPCSessionManager, ALobbyIsHandedOnlyToAStationOfTheSession) {
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking use(&hub.AddUser(11));
+  zyn::NetPCSessionManager sessions;
+  sessions.Initialize();
+  EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle(), nullptr));
+  EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle::Make(Corvane::Station::kClassId, 9), nullptr));
 }
 
 }  // namespace
