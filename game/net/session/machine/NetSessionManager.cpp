@@ -199,10 +199,9 @@ void NetSessionManager::OnHostMigrationFinished() {
 
 void NetSessionManager::SetNewHostStations(const Corvane::StationURL& first, const Corvane::StationURL* second) {
   for (auto& url : pendingHostUrls_) url.reset();
-  if (becameHost_ && NetManagerBase::IsHost()) {
-    becameHost_ = false;
-    return;
-  }
+  // The kit calls this on the station that has just become the session's master: it takes
+  // the host's part at the next update (OnHostChanged, then OnBecameHost).
+  if (NetManagerBase::IsHost()) becameHost_ = true;
   pendingHostUrls_[0] = std::make_unique<Corvane::String>(first.GetURL());
   if (second != nullptr) pendingHostUrls_[1] = std::make_unique<Corvane::String>(second->GetURL());
   hostChangePending_ = true;
