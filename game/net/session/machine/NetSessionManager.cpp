@@ -17,6 +17,7 @@
 #include "game/net/session/machine/NetSessionState_Lobby.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionStates.h"
+#include "game/net/session/machine/SessionAttributes.h"
 #include "game/net/session/machine/SessionVotes.h"
 #include "net/objects/DOCore.h"
 #include "game/net/services/NetShellServices.h"
@@ -257,6 +258,7 @@ void NetSessionManager::WriteSessionRecord() {
 
 void NetSessionManager::PublishSessionData() {
   if (!NetManagerBase::IsHost()) return;
+  WriteSessionAttributes(GetSessionParams());
   WriteSessionRecord();
 }
 

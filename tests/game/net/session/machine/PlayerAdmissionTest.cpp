@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/core/statics/Service.h"
 #include "game/net/player/NetPlayerInfo.h"
@@ -15,7 +16,9 @@
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/machine/SessionVotes.h"
+#include "net/kit/session/SessionDescription.h"
 #include "net/kit/time/KitClock.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/builtin/Station.h"
 #include "tests/game/net/session/NetSessionWorld.h"
@@ -180,6 +183,12 @@ TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
   EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
   EXPECT_EQ(sessions.GetSessionParams().hostState, NetSessionManager::kStateLobby);
   EXPECT_TRUE(local->HasFlag(0)) << "in the lobby";
+  char16_t text[16] = {};
+  const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
+  ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
+  EXPECT_EQ(std::u16string(text), u"6");
+  ASSERT_TRUE(description.GetAttribute(u"FilledPublicTeam0Slots", text, 16));
+  EXPECT_EQ(std::u16string(text), u"1");
 }
 
 TEST_F(CreationFixture, ALoneHostCountsDownLoadsTheLevelAndStartsTheMatch) {
