@@ -155,6 +155,22 @@ void NetSessionCom::ClearStepRequest(Corvane::DOHandle station) {
   requestsChanged_ = 1;
 }
 
+bool NetSessionCom::AskLobbyOwnership(uint64_t storeId) {
+  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
+  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
+  const bool sent = RMC_GrantSteamLobbyOwner(*call, storeId);
+  call->Release();
+  return sent;
+}
+
+bool NetSessionCom::SendStoreLobby(uint64_t lobbyId) {
+  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
+  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToDuplicas);
+  const bool sent = RMC_JoinSteamLobby(*call, lobbyId);
+  call->Release();
+  return sent;
+}
+
 bool NetSessionCom::GrantStep(Corvane::DOHandle station, uint16_t state, uint64_t value) {
   Corvane::RMCContext* call = OneWayTo(station);
   const bool sent = RMC_SetState(*call, state, value);

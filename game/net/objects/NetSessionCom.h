@@ -77,6 +77,10 @@ class NetSessionCom : public Corvane::_DO_NetSessionCom {
   /// Master: hands each waiting step to the session manager and clears the entries of
   /// stations that have gone; true when an entry was cleared.
   bool ProcessStepRequests();
+  /// Asks the master (one way) to hand the store lobby to the user.
+  bool AskLobbyOwnership(uint64_t storeId);
+  /// Master: tells every duplica's station (one way) to move to the store lobby.
+  bool SendStoreLobby(uint64_t lobbyId);
   /// Asks the master for this station's player information; the answer reaches `reply`.
   bool SendPlayerInfoRequest(const PlayerInfoRequest& request, NetSessionManagerBase::PlayerInfoReply* reply);
 

@@ -67,4 +67,10 @@ void NetTask::Complete(uint32_t result) {
 
 bool StartTask(NetTask* task) { return task != nullptr && task->Register(nullptr, true); }
 
+bool StartTaskOrDelete(NetTask* task) {
+  if (StartTask(task)) return true;
+  delete task;
+  return false;
+}
+
 }  // namespace zyn

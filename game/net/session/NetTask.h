@@ -91,5 +91,7 @@ class NetTask {
 
 /// Registers the task in the serial list.
 bool StartTask(NetTask* task);
+/// StartTask, deleting the task when no list takes it (no network manager).
+bool StartTaskOrDelete(NetTask* task);
 
 }  // namespace zyn

@@ -13,15 +13,15 @@ namespace {
 
 SteamTransportAdapter* g_current = nullptr;
 
-StationURL URLOfUser(uint64_t user) {
+}  // namespace
+
+StationURL SteamTransportAdapter::URLOfUser(uint64_t user) {
   char text[16];
   SteamSocketContext::FormatAddress(SteamSocketContext::AddressOf(user), text);
   StationURL url(u"prudp:/");
   url.SetAddress(String(text).GetText());
   return url;
 }
-
-}  // namespace
 
 bool SteamConnectivityTester::Test(CallContext& context, ConnectivityTestList& tests, uint32_t /*timeoutMs*/) {
   SteamSocketContext* socket = SteamSocketContext::Get();

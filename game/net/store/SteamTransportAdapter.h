@@ -50,6 +50,8 @@ class SteamTransportAdapter final : public TransportAdapter {
 
   /// The store adapter that lives, or null.
   static SteamTransportAdapter* GetCurrent();
+  /// The station URL of a store user: its address is the low word of the user's id.
+  static StationURL URLOfUser(uint64_t user);
   SteamConnectivityTester& GetTester() { return tester_; }
 
  private:

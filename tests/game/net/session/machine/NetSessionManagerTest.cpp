@@ -1,0 +1,488 @@
+// The game's session manager off the network: the join check's answers, which states let a
+// session be created, joined or given new parameters, the game mode's strategy, the state
+// table's names, the Leaving state's only ways out and its message-free return to Idle,
+// and the invitation controller's holding, dropping and taking of invitations.
+
+#include "game/net/session/machine/NetSessionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/statics/Service.h"
+#include "engine/fx/EffectsLayer.h"
+#include "engine/fx/LeastEffectsLayer.h"
+#include "game/net/session/JoinFailure.h"
+#include "game/net/session/machine/JoinCheck.h"
+#include "game/net/session/machine/LevelStates.h"
+#include "game/net/session/machine/NetInviteController.h"
+#include "game/net/session/machine/NetMatchServices.h"
+#include "game/net/session/machine/NetSessionStates.h"
+#include "game/net/session/machine/SearchFilters.h"
+#include "game/net/session/machine/TeamAssignmentSeam.h"
+
+namespace machine_test {
+namespace {
+
+using zyn::NetSessionManager;
+using zyn::NetSessionParams;
+
+TEST(JoinCheck, AnswersByClosingBusyLeavingAndRankedProgress) {
+  struct Case {
+    zyn::JoinFacts facts;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {{true, false, false, 6, false, false}, zyn::kJoinReasonSuccess},
+      {{true, true, false, 6, false, false}, zyn::kJoinReasonSessionLost},
+      {{false, true, false, 6, false, false}, zyn::kJoinReasonSuccess},  // closing only counts in a session
+      {{true, false, true, 6, false, false}, zyn::kJoinReasonMigrationInProgress},
+      {{true, false, false, 15, false, false}, zyn::kJoinReasonSessionLost},
+      {{true, false, false, 7, true, false}, zyn::kJoinReasonRankedMatchInProgress},
+      {{true, false, false, 9, true, false}, zyn::kJoinReasonRankedMatchInProgress},
+      {{true, false, false, 6, true, true}, zyn::kJoinReasonRankedMatchInProgress},
+      {{true, false, false, 12, true, false}, zyn::kJoinReasonSuccess},
+      {{true, false, false, 9, false, true}, zyn::kJoinReasonSuccess},  // unranked: anyone may join
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zyn::EvaluateJoin(c.facts), c.expected) << "state " << c.facts.currentState;
+  }
+}
+
+/// Counts the strategies made, of which kind.
+class RecordingMaker final : public zyn::TeamAssignmentMaker {
+ public:
+  std::unique_ptr<zyn::ITeamAssignment> Make(zyn::TeamAssignmentKind kind, NetSessionParams& params) override {
+    kinds.push_back(kind);
+    return std::make_unique<zyn::KeepTeamsAssignment>(params);
+  }
+  std::vector<zyn::TeamAssignmentKind> kinds;
+};
+
+/// A mode entry of the test's strategy kind for every mode.
+class ModeServices final : public zyn::NetMatchServices {
+ public:
+  bool FindMatchMode(uint32_t /*mode*/, zyn::MatchModeEntry& entry) override {
+    entry.strategyKind = strategyKind;
+    return true;
+  }
+  zyn::LobbyTimes GetLobbyTimes() override { return {}; }
+  zyn::TrackerState GetTrackerState() override { return tracker; }
+  void SetTrackerState(zyn::TrackerState state) override {
+    trackerStates.push_back(state);
+    tracker = state;
+  }
+  void LeaveLobbyScreen() override {}
+  bool MenuAllowsInvitation() override { return true; }
+  bool IsNotificationShown() override { return false; }
+  int32_t ShowNotification(const char* textId) override {
+    notifications.push_back(textId);
+    return 1;
+  }
+  void RemoveNotification(int32_t /*id*/) override {}
+  void ClearNotifications() override {}
+  uint8_t GetLocalUserIndex() override { return 0; }
+  void SetOnlineSessionId(const char* text) override { sessionId = text; }
+  void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t map) override {
+    calls += "level" + std::to_string(map) + " ";
+    return true;
+  }
+  void RequestLevelLoad() override { calls += "load "; }
+  void SetLevelLoadPending() override { calls += "pending "; }
+  bool IsLevelReady() override { return levelReady; }
+  bool IsLocalPlayerReady() override { return true; }
+  void UnloadLevel() override { calls += "unload "; }
+  void ResetIntros() override { calls += "intros "; }
+  zyn::TrackerState tracker = zyn::TrackerState::kMainMenu;
+  std::string calls;
+  bool levelReady = false;
+  uint32_t strategyKind = 0;
+  std::vector<zyn::TrackerState> trackerStates;
+  std::vector<std::string> notifications;
+  std::string sessionId;
+};
+
+struct ManagerFixture : ::testing::Test {
+  RecordingMaker maker;
+  ModeServices services;
+  zyn::ScopedService<zyn::TeamAssignmentMaker> useMaker{zyn::TeamAssignmentMakerSlot(), maker};
+  zyn::ScopedService<zyn::NetMatchServices> useServices{zyn::NetMatchServicesSlot(), services};
+  NetSessionManager manager;
+  ManagerFixture() { manager.Initialize(); }
+
+  /// Moves the manager to the state (applied at once by the next update).
+  void GoTo(uint16_t state) {
+    manager.RequestState(state, 0);
+    if (manager.GetPendingStateId() != state) {
+      manager.ForceNextRequest();
+      manager.RequestState(state, 0);
+    }
+    manager.Update();
+  }
+  static NetSessionParams LanParams() {
+    NetSessionParams params;
+    params.Init(true);
+    params.linkType = NetSessionParams::kLinkLan;
+    return params;
+  }
+};
+
+TEST_F(ManagerFixture, TheTableNamesEveryGameStateAndLeavesTheStoreSearchToThePc) {
+  EXPECT_EQ(manager.GetStateCount(), zyn::NetSessionManagerBase::kGameStateCount);
+  EXPECT_EQ(manager.GetState(0), nullptr);
+  EXPECT_EQ(manager.GetState(3), nullptr);
+  EXPECT_STREQ(manager.GetState(1)->GetName(), "Idle");
+  EXPECT_STREQ(manager.GetState(6)->GetName(), "In Lobby");
+  EXPECT_STREQ(manager.GetState(11)->GetName(), "Game Over");
+  EXPECT_STREQ(manager.GetState(14)->GetName(), "Unload Net Level");
+  EXPECT_STREQ(manager.GetState(15)->GetName(), "Leaving Session");
+}
+
+TEST_F(ManagerFixture, ASessionIsCreatedOnlyFromIdleAsHostWithTheGameBuild) {
+  NetSessionParams params = LanParams();
+  params.buildId = 77;
+  GoTo(NetSessionManager::kStateLobby);
+  EXPECT_FALSE(manager.CreateSession(params, 3));
+  GoTo(NetSessionManager::kStateIdle);
+  ASSERT_TRUE(manager.CreateSession(params, 3));
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateCreating);
+  EXPECT_EQ(manager.GetCreateValue(), 3);
+  EXPECT_TRUE(manager.IsHosting());
+  EXPECT_EQ(manager.GetSessionParams().buildId, NetSessionParams::kDefaultBuildId);
+}
+
+TEST_F(ManagerFixture, AStoreSessionNeedsAKnownUser) {
+  NetSessionParams params = LanParams();
+  params.linkType = NetSessionParams::kLinkStore;
+  params.userIndex = NetSessionParams::kNoUser;
+  ASSERT_TRUE(manager.CreateSession(params, 0)) << "the online layer's user 0 stands in";
+  EXPECT_EQ(manager.GetSessionParams().userIndex, 0);
+}
+
+TEST_F(ManagerFixture, ANamedSessionTakesOnlyNamesThatFit) {
+  ASSERT_TRUE(manager.CreateNamedSession("Harbour night", true));
+  EXPECT_STREQ(manager.GetSessionParams().sessionName, "Harbour night");
+  EXPECT_EQ(manager.GetSessionParams().linkType, NetSessionParams::kLinkLan);
+  NetSessionManager other;
+  other.Initialize();
+  const std::string tooLong(64, 'x');
+  ASSERT_TRUE(other.CreateNamedSession(tooLong.c_str(), false));
+  EXPECT_STREQ(other.GetSessionParams().sessionName, "");
+  EXPECT_EQ(other.GetSessionParams().linkType, NetSessionParams::kLinkStore);
+}
+
+TEST_F(ManagerFixture, JoinsAreTakenFromIdleSearchesAndLeavingOnly) {
+  const struct {
+    uint16_t state;
+    bool accepted;
+  } cases[] = {{1, true}, {2, true}, {4, false}, {6, false}, {9, false}, {15, true}};
+  for (const auto& c : cases) {
+    GoTo(c.state);
+    EXPECT_EQ(manager.JoinSession(LanParams(), false, 0, 2), c.accepted) << "state " << c.state;
+  }
+}
+
+TEST_F(ManagerFixture, AnInvitedJoinIsNotQuietAndRemembersTheInviter) {
+  ASSERT_TRUE(manager.JoinSession(LanParams(), true, 42, 5));
+  const NetSessionParams& params = manager.GetSessionParams();
+  EXPECT_FALSE(params.IsLocalSet(NetSessionManager::kLocalHost));
+  EXPECT_FALSE(params.IsLocalSet(NetSessionManager::kLocalQuiet));
+  EXPECT_EQ(manager.GetJoinRequest().inviter, 42u);
+  EXPECT_TRUE(manager.GetJoinRequest().invited);
+  EXPECT_EQ(manager.GetJoinRequest().value, 5);
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateJoining);
+  manager.JoinSession(LanParams(), false, 42, 0);
+  EXPECT_TRUE(manager.GetSessionParams().IsLocalSet(NetSessionManager::kLocalQuiet)) << "joins are quiet by default";
+  EXPECT_EQ(manager.GetJoinRequest().inviter, 0u);
+}
+
+TEST_F(ManagerFixture, TheCreatorsCopyTakesTheModesStrategyAndOthersKeepTheirs) {
+  services.strategyKind = 2;
+  manager.SetParams(LanParams());
+  manager.ApplyGameMode();
+  ASSERT_EQ(maker.kinds.size(), 1u);
+  EXPECT_EQ(maker.kinds[0], zyn::TeamAssignmentKind::kRandomlyOnArrival);
+  zyn::ITeamAssignment* kept = manager.GetStrategy();
+  ASSERT_NE(kept, nullptr);
+  NetSessionParams joined = LanParams();
+  joined.creator = false;
+  manager.GetSessionParams().creator = false;
+  manager.ApplyGameMode();
+  EXPECT_EQ(manager.GetStrategy(), kept) << "a copy that did not create the session keeps its strategy";
+  EXPECT_EQ(maker.kinds.size(), 1u);
+  manager.SetParams(joined);
+  EXPECT_EQ(manager.GetStrategy(), nullptr) << "new parameters drop the strategy";
+}
+
+TEST_F(ManagerFixture, StrategyKindsOfTheModeEntry) {
+  EXPECT_EQ(zyn::TeamAssignmentKindOf(1), zyn::TeamAssignmentKind::kBalanceOnCountdown);
+  EXPECT_EQ(zyn::TeamAssignmentKindOf(2), zyn::TeamAssignmentKind::kRandomlyOnArrival);
+  EXPECT_EQ(zyn::TeamAssignmentKindOf(0), zyn::TeamAssignmentKind::kOrderOfArrival);
+  EXPECT_EQ(zyn::TeamAssignmentKindOf(9), zyn::TeamAssignmentKind::kOrderOfArrival);
+}
+
+TEST_F(ManagerFixture, TheLeastStrategyKeepsTheAskedTeam) {
+  NetSessionParams params = LanParams();
+  zyn::KeepTeamsAssignment keep(params);
+  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam0), 0);
+  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam1), 1);
+  EXPECT_EQ(keep.ChooseTeam(0), 0) << "an alliance of no team plays on team 0";
+  EXPECT_TRUE(keep.AcceptsOnTeam(1));
+}
+
+TEST_F(ManagerFixture, LeavingMayOnlyBeFollowedByNoneOrIdleAndReturnsToIdleWithoutAMessage) {
+  GoTo(NetSessionManager::kStateLeaving);
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateIdle) << "offline, the leave completes at once";
+  EXPECT_TRUE(manager.RequestState(NetSessionManager::kStateLobby, 0));
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateIdle) << "the lobby is refused";
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+  EXPECT_EQ(services.sessionId, "00000000-0000-0000-0000-000000000000");
+}
+
+TEST_F(ManagerFixture, ASearchStateMayBeLeftForIdle) {
+  GoTo(NetSessionManager::kStateSearchingLan);
+  manager.RequestState(NetSessionManager::kStateIdle, 0);
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+}
+
+TEST_F(ManagerFixture, CountdownAndFlagsChangeOnlyOnTheHost) {
+  manager.SetCountdownSeconds(10.0f, false);
+  manager.SetSessionFlagPublished(NetSessionManager::kFlagMapVote, true);
+  EXPECT_EQ(manager.GetSessionParams().countdownTime, 0u);
+  EXPECT_FALSE(manager.GetSessionParams().IsSet(NetSessionManager::kFlagMapVote));
+  EXPECT_EQ(manager.JoinCheck(), zyn::kJoinReasonSuccess);
+}
+
+TEST_F(ManagerFixture, ChoosingAMapCandidateEndsTheVote) {
+  NetSessionParams& params = manager.GetSessionParams();
+  params.SetFlag(NetSessionManager::kFlagMapVote, true);
+  params.SetMap(2, 21);
+  params.SetMap(3, 22);
+  manager.ChooseMapCandidate(3);
+  EXPECT_EQ(params.GetMap(0), 22);
+  EXPECT_FALSE(params.HasMap(2));
+  EXPECT_FALSE(params.HasMap(3));
+  EXPECT_FALSE(params.IsSet(NetSessionManager::kFlagMapVote));
+  manager.ChooseMapCandidate(4);
+  EXPECT_EQ(params.GetMap(0), 22) << "only slots 1 to 3 name a candidate";
+}
+
+// The states off the network.
+
+/// Records the session events heard.
+struct EventLog {
+  explicit EventLog(NetSessionManager& manager) { manager.Subscribe(dtp::kEverySessionEvent, &listener); }
+  void Heard(dtp::SessionEvent event, void* data) { heard.push_back({event, reinterpret_cast<uintptr_t>(data)}); }
+  std::vector<std::pair<dtp::SessionEvent, uintptr_t>> heard;
+  zyn::Callback2P<EventLog, void, dtp::SessionEvent, void*> listener{this, &EventLog::Heard};
+};
+
+TEST_F(ManagerFixture, ACreationWithoutANetworkFailsBackToIdle) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.CreateSession(LanParams(), 0));
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateCreating);
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+  ASSERT_FALSE(log.heard.empty());
+  EXPECT_EQ(log.heard.back().first, dtp::kSessionCreateFailed);
+}
+
+TEST_F(ManagerFixture, AJoinWithoutANetworkLeavesWithReasonTwo) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.JoinSession(LanParams(), false, 0, 0));
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateLeaving);
+  EXPECT_EQ(manager.GetState(NetSessionManager::kStateLeaving)->GetFailureReason(), zyn::kJoinReasonInitFailed);
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle) << "a quiet join shows no message";
+  bool leftWithReason = false;
+  for (const auto& [event, data] : log.heard) leftWithReason |= event == dtp::kSessionLeftWithReason && data == 2;
+  EXPECT_TRUE(leftWithReason);
+}
+
+TEST_F(ManagerFixture, TheLevelLoadAsksForTheMapsLevelByTheTrackersState) {
+  manager.GetSessionParams().SetMap(0, 4);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.calls, "level4 pending ") << "in the main menu the load waits";
+  services.calls.clear();
+  services.tracker = zyn::TrackerState::kEndNetRound;
+  GoTo(NetSessionManager::kStateLobby);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.calls, "level4 load ");
+  services.tracker = zyn::TrackerState::kCreateNetGame;
+  GoTo(NetSessionManager::kStateLobby);
+  GoTo(NetSessionManager::kStateLoadLevel);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kLoadLevel);
+}
+
+TEST_F(ManagerFixture, PlayEndOfRoundAndUnloadDriveTheTrackerAndTheShell) {
+  GoTo(NetSessionManager::kStateInGame);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kPlayGame);
+  GoTo(NetSessionManager::kStateEndRound);
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kEndNetRound);
+  GoTo(NetSessionManager::kStateResetIntros);
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(services.calls, "intros ") << "once";
+  GoTo(NetSessionManager::kStateUnloading);
+  for (int i = 0; i < 4; ++i) manager.Update();
+  EXPECT_EQ(services.calls, "intros unload ");
+  EXPECT_EQ(static_cast<const zyn::NetSessionState_UnloadLevel*>(manager.GetState(NetSessionManager::kStateUnloading))->GetStep(),
+            zyn::NetSessionState_UnloadLevel::kDone);
+}
+
+TEST_F(ManagerFixture, TheGameOverFadesOutThenWaitsForTheNextGame) {
+  zyn::LeastEffectsLayer effects;
+  zyn::ScopedService<zyn::EffectsLayer> useEffects(zyn::EffectsLayerSlot(), effects);
+  GoTo(NetSessionManager::kStateGameOver);
+  EXPECT_FLOAT_EQ(effects.GetFadeTarget(10), 100.0f);
+  manager.Update();
+  EXPECT_TRUE(services.trackerStates.empty()) << "still fading";
+  for (int frame = 0; frame < 100; ++frame) effects.EndOfFrameStep(1.0f, false);
+  manager.Update();
+  ASSERT_FALSE(services.trackerStates.empty());
+  EXPECT_EQ(services.trackerStates.back(), zyn::TrackerState::kWaitForGame);
+}
+
+TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
+  zyn::LeastEffectsLayer effects;
+  zyn::ScopedService<zyn::EffectsLayer> useEffects(zyn::EffectsLayerSlot(), effects);
+  effects.SetFadeChannelTarget(10, 100.0f, 0);
+  GoTo(NetSessionManager::kStateGameOver);  // its first step starts the (still) fade
+  EXPECT_TRUE(services.trackerStates.empty());
+  EXPECT_FLOAT_EQ(effects.GetFadeChannel(10), 100.0f);
+  manager.Update();
+  ASSERT_EQ(services.trackerStates.size(), 1u);
+  manager.Update();
+  EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
+}
+
+TEST_F(ManagerFixture, ALanSearchWithoutANetworkReportsItCouldNotStartAndStaysLeavableOnlyToIdleOrAJoin) {
+  EventLog log(manager);
+  ASSERT_TRUE(manager.StartSearch(LanParams()));
+  manager.Update();
+  manager.Update();
+  EXPECT_EQ(manager.GetCurrentStateId(), NetSessionManager::kStateIdle);
+  ASSERT_FALSE(log.heard.empty());
+  EXPECT_EQ(log.heard.back(), (std::pair<dtp::SessionEvent, uintptr_t>{dtp::kSessionSearchFailed, 2}));
+  zyn::NetSessionStateBase* search = manager.GetState(NetSessionManager::kStateSearchingLan);
+  EXPECT_TRUE(search->CanLeave(NetSessionManager::kStateJoining));
+  EXPECT_FALSE(search->CanLeave(NetSessionManager::kStateLobby));
+}
+
+TEST(SearchFilterAggregate, KeepsOnlySessionsOfTheCriteriasLinkModeAndBuild) {
+  NetSessionParams criteria;
+  criteria.Init(true);
+  criteria.linkType = NetSessionParams::kLinkLan;
+  criteria.gameMode = 3;
+  criteria.buildId = 5;
+  const zyn::SearchFilterAggregate filters(criteria);
+  EXPECT_TRUE(filters.Accepts(criteria));
+  for (int field = 0; field < 3; ++field) {
+    NetSessionParams found = criteria;
+    if (field == 0) found.linkType = NetSessionParams::kLinkStore;
+    if (field == 1) found.gameMode = 4;
+    if (field == 2) found.buildId = 6;
+    EXPECT_FALSE(filters.Accepts(found)) << "field " << field;
+  }
+}
+
+// The invitation controller.
+
+class FakeInviteHost final : public zyn::InviteHost {
+ public:
+  uint64_t CurrentUser() override { return user; }
+  uint64_t CurrentLobby() override { return lobby; }
+  bool ReadyForInvitations() override { return ready; }
+  bool HasMultiplayerPrivilege() override { return privileged; }
+  bool IsPlaying() override { return playing; }
+  void ClearNotifications() override { ++cleared; }
+  void LeaveToAccept() override { ++leaves; }
+  uint64_t user = 7;
+  uint64_t lobby = 0;
+  bool ready = true;
+  bool privileged = true;
+  bool playing = false;
+  int cleared = 0;
+  int leaves = 0;
+};
+
+std::unique_ptr<zyn::NetGameInvite> Invite(uint64_t inviter, uint64_t invitee, uint64_t lobby) {
+  auto invite = std::make_unique<zyn::NetGameInvite>();
+  invite->inviter = inviter;
+  invite->invitee = invitee;
+  invite->params.lobbyId = lobby;
+  return invite;
+}
+
+TEST(NetInviteController, DropsInvitationsFromHerselfToHerOwnLobbyOrWithoutPrivilege) {
+  FakeInviteHost host;
+  zyn::NetInviteController controller(host);
+  host.lobby = 500;
+  EXPECT_TRUE(controller.ShouldDrop(*Invite(7, 7, 600)));
+  EXPECT_TRUE(controller.ShouldDrop(*Invite(8, 7, 500)));
+  EXPECT_FALSE(controller.ShouldDrop(*Invite(8, 7, 600)));
+  EXPECT_FALSE(controller.ShouldDrop(*Invite(8, 9, 500))) << "another user's invitation is not judged";
+  host.privileged = false;
+  EXPECT_TRUE(controller.ShouldDrop(*Invite(8, 7, 600)));
+  host.user = 0;
+  EXPECT_FALSE(controller.ShouldDrop(*Invite(8, 7, 600)));
+}
+
+TEST(NetInviteController, HoldsTheNewestAndLeavesToTakeItOnceReady) {
+  FakeInviteHost host;
+  zyn::NetInviteController controller(host);
+  host.ready = false;
+  host.playing = true;
+  controller.Add(Invite(8, 7, 600));
+  controller.Add(Invite(9, 7, 601));
+  EXPECT_EQ(host.cleared, 2) << "in play the notifications make way";
+  ASSERT_NE(controller.Held(), nullptr);
+  EXPECT_EQ(controller.Held()->inviter, 9u);
+  controller.Update();
+  EXPECT_EQ(host.leaves, 0);
+  host.ready = true;
+  controller.Update();
+  EXPECT_EQ(host.leaves, 1);
+  controller.Add(Invite(7, 7, 602));
+  EXPECT_EQ(controller.Held()->inviter, 9u) << "a dropped invitation replaces nothing";
+}
+
+TEST(NetInviteController, AnInvitationForAnotherUserWaitsAndOneThatTurnsStaleIsDropped) {
+  FakeInviteHost host;
+  zyn::NetInviteController controller(host);
+  controller.Add(Invite(8, 9, 600));
+  controller.Update();
+  EXPECT_EQ(host.leaves, 0);
+  EXPECT_NE(controller.Held(), nullptr);
+  controller.Add(Invite(8, 7, 600));
+  host.lobby = 600;  // meanwhile she joined that very lobby
+  controller.Update();
+  EXPECT_EQ(controller.Held(), nullptr);
+  EXPECT_EQ(host.leaves, 0);
+}
+
+TEST(NetInviteController, ReadinessDecidesWhetherANewInvitationIsProcessedAtOnce) {
+  FakeInviteHost host;
+  zyn::NetInviteController controller(host);
+  controller.Add(Invite(8, 7, 600));
+  EXPECT_TRUE(controller.ProcessNow());
+  controller.Update();
+  EXPECT_FALSE(controller.ProcessNow());
+  controller.SetReady(false);
+  controller.Add(Invite(8, 7, 601));
+  EXPECT_FALSE(controller.ProcessNow());
+  controller.SetReady(true);
+  EXPECT_TRUE(controller.ProcessNow());
+}
+
+}  // namespace
+}  // namespace machine_test

@@ -1,0 +1,255 @@
+// The host's admission over a hosted LAN session: its own station is admitted with a new
+// player information on its team, the host's name becomes the session's host user name; a
+// full session answers 22, a station that is not in the session 7, a closing session 19 and
+// a ranked session counting down 20.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/statics/Service.h"
+#include "game/net/player/NetPlayerInfo.h"
+#include "game/net/services/NetShellServices.h"
+#include "game/net/session/JoinFailure.h"
+#include "game/net/session/machine/NetMatchServices.h"
+#include "game/net/session/machine/NetSessionManager.h"
+#include "game/net/session/machine/SessionVotes.h"
+#include "net/kit/session/SessionDescription.h"
+#include "net/kit/time/KitClock.h"
+#include "net/objects/discovery/SessionDiscoveryTable.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/builtin/Station.h"
+#include "tests/game/net/session/NetSessionWorld.h"
+
+namespace machine_test {
+namespace {
+
+using zyn::NetSessionManager;
+
+/// The network manager of these tests: the game's session manager.
+class GameSessionsNetManager final : public zyn::NetManagerBase {
+ public:
+  void Initialize() override {
+    SetSessionManager(new NetSessionManager);
+    InitializeBase();
+  }
+  NetSessionManager& Sessions() { return static_cast<NetSessionManager&>(*GetSessionManager()); }
+};
+
+/// Every mode plays with the test's player limits.
+class LimitsShell final : public zyn::NetShellServices {
+ public:
+  bool FindGameModeLimits(uint32_t /*mode*/, zyn::GameModeLimits& limits) override {
+    limits.minimumPlayers = 1;
+    limits.maximumPlayers = maximumPlayers;
+    limits.teamCount = 2;
+    return true;
+  }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
+  bool IsUserSignedInOnline() override { return false; }
+  bool IsLeavingNetGame() override { return false; }
+  void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  const char* LocalizeString(const char* textId) override { return textId; }
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  uint32_t maximumPlayers = 2;
+};
+
+struct AdmissionFixture : ::testing::Test {
+  LimitsShell shell;
+  zyn::ScopedService<zyn::NetShellServices> useShell{zyn::NetShellServicesSlot(), shell};
+  session_test::BasicNetSessionWorld<GameSessionsNetManager> world;
+  NetSessionManager& sessions = world.manager.Sessions();
+
+  void SetUp() override {
+    ASSERT_TRUE(world.Host());
+    zyn::NetSessionParams& params = sessions.GetSessionParams();
+    params.creator = true;
+    params.SetLocalFlag(NetSessionManager::kLocalHost, true);
+    sessions.ApplyGameMode();
+  }
+  static zyn::PlayerInfoRequest Request(Corvane::DOHandle station) {
+    zyn::PlayerInfoRequest request;
+    request.station = station;
+    request.userName = "Ada";
+    request.machineName = "quay";
+    request.playerValue = zyn::NetSessionParams::kAllianceTeam1;
+    return request;
+  }
+};
+
+TEST_F(AdmissionFixture, TheHostsOwnStationIsAdmittedOnItsTeam) {
+  const Corvane::DOHandle local = Corvane::DOCore::GetLocalStation();
+  ASSERT_EQ(sessions.OnCreatePlayerInfoRequest(Request(local)), NetSessionManager::kAdmitted);
+  zyn::NetPlayerInfo* info = zyn::NetPlayerInfo::FindByStation(local.GetValue());
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->IsOwnedByLocalStation());
+  EXPECT_EQ(info->GetAlliance(), zyn::NetSessionParams::kAllianceTeam1);
+  EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
+  EXPECT_STREQ(sessions.GetSessionParams().hostUserName, "Ada");
+  ASSERT_EQ(sessions.OnCreatePlayerInfoRequest(Request(local)), NetSessionManager::kAdmitted) << "asked again";
+  EXPECT_EQ(zyn::NetPlayerInfo::FindByStation(local.GetValue()), info) << "she keeps her information";
+}
+
+TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {
+  const Corvane::DOHandle stranger = Corvane::DOHandle::Make(Corvane::Station::kClassId, 77);
+  EXPECT_EQ(sessions.OnCreatePlayerInfoRequest(Request(stranger)), NetSessionManager::kRefusedInvalid);
+  shell.maximumPlayers = 1;
+  sessions.ApplyGameMode();
+  ASSERT_EQ(sessions.OnCreatePlayerInfoRequest(Request(Corvane::DOCore::GetLocalStation())), NetSessionManager::kAdmitted);
+  EXPECT_EQ(sessions.OnCreatePlayerInfoRequest(Request(stranger)), NetSessionManager::kRefusedNoPlace);
+}
+
+TEST_F(AdmissionFixture, AClosingOrRankedCountingDownSessionRefuses) {
+  zyn::NetSessionParams& params = sessions.GetSessionParams();
+  params.SetFlag(NetSessionManager::kFlagRanked, true);
+  params.countdownTime = 5000;
+  EXPECT_EQ(sessions.OnCreatePlayerInfoRequest(Request(Corvane::DOCore::GetLocalStation())),
+            zyn::kJoinReasonRankedMatchInProgress);
+  params.SetFlag(NetSessionManager::kFlagClosing, true);
+  EXPECT_EQ(sessions.JoinCheck(), zyn::kJoinReasonSessionLost);
+}
+
+/// A shell whose level loads at once and whose player is ready at once; its modes vote for
+/// ten seconds.
+class ReadyLevelServices final : public zyn::NetMatchServices {
+ public:
+  bool FindMatchMode(uint32_t /*mode*/, zyn::MatchModeEntry& entry) override {
+    entry.voteSeconds = 10;
+    return true;
+  }
+  zyn::LobbyTimes GetLobbyTimes() override {
+    zyn::LobbyTimes times;
+    times.minimumPlayersStart = 2.0f;
+    return times;
+  }
+  zyn::TrackerState GetTrackerState() override { return tracker; }
+  void SetTrackerState(zyn::TrackerState state) override { tracker = state; }
+  void LeaveLobbyScreen() override {}
+  bool MenuAllowsInvitation() override { return true; }
+  bool IsNotificationShown() override { return false; }
+  int32_t ShowNotification(const char* /*textId*/) override { return -1; }
+  void RemoveNotification(int32_t /*id*/) override {}
+  void ClearNotifications() override {}
+  uint8_t GetLocalUserIndex() override { return 0; }
+  void SetOnlineSessionId(const char* /*text*/) override {}
+  void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return true; }
+  void RequestLevelLoad() override {}
+  void SetLevelLoadPending() override { tracker = zyn::TrackerState::kLoadLevel; }
+  bool IsLevelReady() override { return true; }
+  bool IsLocalPlayerReady() override { return true; }
+  void UnloadLevel() override {}
+  void ResetIntros() override {}
+  zyn::TrackerState tracker = zyn::TrackerState::kMainMenu;
+};
+
+/// A station that creates its own session: from Idle through the creation to the lobby.
+struct CreationFixture : ::testing::Test {
+  LimitsShell shell;
+  ReadyLevelServices services;
+  zyn::ScopedService<zyn::NetShellServices> useShell{zyn::NetShellServicesSlot(), shell};
+  zyn::ScopedService<zyn::NetMatchServices> useServices{zyn::NetMatchServicesSlot(), services};
+  session_test::BasicNetSessionWorld<GameSessionsNetManager> world;
+  NetSessionManager& sessions = world.manager.Sessions();
+  /// The kit's clock (and with it the session clock) follows the world's; it goes before
+  /// the world does, so the world's stop runs on the system's clock again.
+  struct WorldKitTime final : Corvane::KitTimeSource {
+    uint64_t ReadMilliseconds() override { return session_test::TestNow(); }
+  } kitTime;
+  Corvane::ScopedKitTimeSource useKitTime{&kitTime};
+
+  /// Frames of the network manager until the session stands in the state.
+  bool RunUntil(uint16_t state, uint64_t frameMs = 34) {
+    for (int frame = 0; frame < 120 && sessions.GetCurrentStateId() != state; ++frame) {
+      world.Advance(frameMs);
+      world.manager.PreUpdate();
+      world.manager.PostUpdate();
+      world.manager.Update();
+    }
+    return sessions.GetCurrentStateId() == state;
+  }
+};
+
+TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_TRUE(zyn::NetManagerBase::IsHost());
+  zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
+  EXPECT_EQ(sessions.GetSessionParams().hostState, NetSessionManager::kStateLobby);
+  EXPECT_TRUE(local->HasFlag(0)) << "in the lobby";
+  char16_t text[16] = {};
+  const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
+  ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
+  EXPECT_EQ(std::u16string(text), u"6");
+  ASSERT_TRUE(description.GetAttribute(u"FilledPublicTeam0Slots", text, 16));
+  EXPECT_EQ(std::u16string(text), u"1");
+}
+
+TEST_F(CreationFixture, ALoneHostCountsDownLoadsTheLevelAndStartsTheMatch) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLoadLevel, 500)) << "the minimum players' countdown runs out";
+  sessions.LevelLoaded();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStatePostLevelLoad));
+  sessions.PostLevelLoadReady();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateInGame)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_EQ(services.tracker, zyn::TrackerState::kPlayGame);
+  const zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  EXPECT_TRUE(local->HasFlag(13)) << "in the match";
+
+  sessions.RequestLeave();
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateIdle)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_FALSE(zyn::NetManagerBase::IsOnline()) << "the last player's leave stops the network";
+  EXPECT_EQ(sessions.GetSessionCom(), nullptr);
+}
+
+TEST_F(CreationFixture, TheEndOfARoundDecidesTheTeamVoteOnceEveryVoterVoted) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  zyn::NetPlayerInfo* local = zyn::NetPlayerInfo::FindLocal();
+  ASSERT_NE(local, nullptr);
+  const int32_t team = local->GetTeamIndex();
+  ASSERT_GE(team, 0);
+  sessions.RequestTeamVote(team);
+  EXPECT_TRUE(sessions.GetSessionParams().IsSet(NetSessionManager::kFlagTeamVote));
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateEndRound, 0);
+  sessions.Update();
+  ASSERT_EQ(sessions.GetCurrentStateId(), NetSessionManager::kStateEndRound);
+  EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, 0) << "not everyone voted";
+  local->SetVoteChoice(1);
+  sessions.RaiseEvent(dtp::kSessionPlayerInfoChanged, local);
+  EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, zyn::kTeamVoteSwapAlliance);
+  sessions.ApplyTeamSwap();
+  EXPECT_FALSE(sessions.GetSessionParams().IsSet(NetSessionManager::kFlagTeamVote));
+  EXPECT_FALSE(local->HasVoted()) << "the votes are reset";
+}
+
+TEST_F(CreationFixture, AnExpiredTeamVoteIsDecidedWithoutTheMissingVotes) {
+  ASSERT_TRUE(sessions.CreateNamedSession("harbour", true));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateLobby));
+  sessions.RequestTeamVote(zyn::NetPlayerInfo::FindLocal()->GetTeamIndex());
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateEndRound, 0);
+  for (int frame = 0; frame < 20 && sessions.GetSessionParams().teamVoteResult == 0; ++frame) {
+    world.Advance(1000);
+    world.manager.PreUpdate();
+    world.manager.PostUpdate();
+    world.manager.Update();
+    if (frame < 8) {
+      EXPECT_EQ(sessions.GetSessionParams().teamVoteResult, 0) << "frame " << frame;
+    }
+  }
+  const int32_t result = sessions.GetSessionParams().teamVoteResult;
+  EXPECT_TRUE(result == zyn::kTeamVoteKeepAlliance || result == zyn::kTeamVoteSwapAlliance) << result;
+}
+
+}  // namespace
+}  // namespace machine_test

@@ -1,0 +1,143 @@
+// The PC session manager off the network over an in-process store: the command line's lobby
+// and the overlay's join requests become invitations one frame at a time, the store's
+// states get their store names only for store sessions, and the overlay opens only with a
+// store.
+
+#include "game/net/session/pc/NetPCSessionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/net/session/pc/NetPCSessionStates.h"
+#include "net/objects/builtin/Station.h"
+#include "platform/store/InProcessStore.h"
+
+namespace {
+
+using zyn::NetPCSessionManager;
+
+TEST(NetPCSessionManager, TheCommandLinesLobbyBecomesAnInvitationAtTheFirstFrame) {
+  NetPCSessionManager sessions("vallorn -nolauncher +connect_lobby 123");
+  sessions.Initialize();
+  ASSERT_TRUE(sessions.HasPendingJoinRequest());
+  EXPECT_EQ(sessions.GetPendingLobby(), 123u);
+  EXPECT_EQ(sessions.GetPendingFriend(), 0u);
+  sessions.ProcessPendingJoinRequest();
+  EXPECT_FALSE(sessions.HasPendingJoinRequest());
+  ASSERT_NE(sessions.GetInvites().Held(), nullptr);
+  EXPECT_EQ(sessions.GetInvites().Held()->params.lobbyId, 123u);
+  EXPECT_EQ(sessions.GetInvites().Held()->params.linkType, zyn::NetSessionParams::kLinkStore);
+}
+
+TEST(NetPCSessionManager, ACommandLineWithoutALobbyJoinsNothing) {
+  for (const char* line : {"vallorn +connect_lobby", "vallorn", "+connect_lobby 123456789012345678901234567890123"}) {
+    NetPCSessionManager sessions(line);
+    sessions.Initialize();
+    EXPECT_FALSE(sessions.HasPendingJoinRequest()) << line;
+  }
+}
+
+TEST(NetPCSessionManager, AnOverlayJoinRequestWaitsWhileAnInvitationIsHeld) {
+  platform::InProcessStore hub;
+  platform::InProcessStore::User& user = hub.AddUser(11);
+  platform::ScopedStoreNetworking use(&user);
+  NetPCSessionManager sessions;
+  sessions.Initialize();
+  user.QueueJoinRequest(500, 12);
+  user.RunCallbacks();
+  ASSERT_TRUE(sessions.HasPendingJoinRequest());
+  EXPECT_EQ(sessions.GetPendingFriend(), 12u);
+  sessions.ProcessPendingJoinRequest();
+  ASSERT_NE(sessions.GetInvites().Held(), nullptr);
+  EXPECT_EQ(sessions.GetInvites().Held()->inviter, 12u);
+  sessions.OnJoinRequested(501, 13);
+  sessions.ProcessPendingJoinRequest();
+  EXPECT_TRUE(sessions.HasPendingJoinRequest()) << "the held invitation comes first";
+  EXPECT_EQ(sessions.GetInvites().Held()->params.lobbyId, 500u);
+}
+
+TEST(NetPCSessionManager, StoreSessionsUseTheStoresStateNames) {
+  NetPCSessionManager sessions;
+  sessions.Initialize();
+  EXPECT_STREQ(sessions.GetState(3)->GetName(), " Searching");
+  zyn::NetSessionParams params;
+  params.Init(true);
+  params.linkType = zyn::NetSessionParams::kLinkStore;
+  ASSERT_TRUE(sessions.CreateSession(params, 0));
+  EXPECT_STREQ(sessions.GetState(4)->GetName(), "Steam Creating Session");
+  EXPECT_STREQ(sessions.GetState(5)->GetName(), "Steam Joining Session");
+  EXPECT_STREQ(sessions.GetState(7)->GetName(), "Steam Load Level");
+  EXPECT_STREQ(sessions.GetState(15)->GetName(), "Steam Leaving Session");
+  sessions.GetSessionParams().linkType = zyn::NetSessionParams::kLinkLan;
+  sessions.InstallPlatformStates();
+  EXPECT_STREQ(sessions.GetState(4)->GetName(), "Creating Session");
+  EXPECT_STREQ(sessions.GetState(15)->GetName(), "Leaving Session");
+}
+
+TEST(NetPCSessionManager, TheInviteOverlayNeedsAStore) {
+  NetPCSessionManager sessions;
+  sessions.Initialize();
+  EXPECT_FALSE(sessions.OpenInviteOverlay());
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking use(&hub.AddUser(11));
+  EXPECT_TRUE(sessions.OpenInviteOverlay());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetPCSessionState_LoadLevel, AClientWaitsForTheHostsMarkBeforeItsLoadIsHandled) {
+  zyn::NetPCSessionManager sessions;
+  sessions.Initialize();
+  zyn::NetSessionParams params;
+  params.Init(true);
+  params.linkType = zyn::NetSessionParams::kLinkStore;
+  params.lobbyId = 500;
+  ASSERT_TRUE(sessions.JoinSession(params, false, 0, 0));
+  sessions.ForceNextRequest();
+  sessions.RequestState(zyn::NetPCSessionManager::kStateLoadLevel, 0);
+  sessions.Update();
+  ASSERT_EQ(sessions.GetCurrentStateId(), zyn::NetPCSessionManager::kStateLoadLevel);
+  const auto* load = dynamic_cast<const zyn::NetPCSessionState_LoadLevel*>(sessions.GetState(7));
+  ASSERT_NE(load, nullptr);
+  EXPECT_FALSE(load->IsHandled());
+  sessions.GetSessionParams().SetFlag(zyn::NetPCSessionState_LoadLevel::kFlagLoadStarted, true);
+  sessions.Update();
+  EXPECT_TRUE(load->IsHandled());
+  EXPECT_TRUE(sessions.GetSessionParams().IsSet(zyn::NetPCSessionState_LoadLevel::kFlagLoadHandled));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetPCSessionManager, TheCommandLinesLobbyIsJoinedAsAnInvitation) {
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking use(&hub.AddUser(11));
+  zyn::NetPCSessionManager sessions("vallorn +connect_lobby 123");
+  sessions.Initialize();
+  sessions.ProcessPendingJoinRequest();
+  sessions.Update();
+  EXPECT_EQ(sessions.GetInvites().Held(), nullptr) << "taken";
+  EXPECT_TRUE(sessions.GetJoinRequest().invited);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 123u);
+  EXPECT_EQ(sessions.GetPendingStateId(), zyn::NetPCSessionManager::kStateJoining);
+  EXPECT_STREQ(sessions.GetState(zyn::NetPCSessionManager::kStateJoining)->GetName(), "Steam Joining Session");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetPCSessionManager, ALobbyIsHandedOnlyToAStationOfTheSession) {
+  platform::InProcessStore hub;
+  platform::ScopedStoreNetworking use(&hub.AddUser(11));
+  zyn::NetPCSessionManager sessions;
+  sessions.Initialize();
+  EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle(), nullptr));
+  EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle::Make(Corvane::Station::kClassId, 9), nullptr));
+}
+
+}  // namespace
