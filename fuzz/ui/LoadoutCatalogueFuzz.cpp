@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   catalogue.ListLoadoutExtraRecordsA(&out);
   catalogue.ListLoadoutExtraRecordsB(&out);
-  for (const zyn::MpItemRecord* item : out) sum += item->id + item->reserved[75];
+  for (const zyn::MpItemRecord* item : out) sum += item->id + item->reserved[sizeof item->reserved - 1] + item->statShown[zyn::MpItemRecord::kStatCount - 1];
   zyn::LoadoutBlock checked = block;
   catalogue.ValidateLoadoutContent(&checked, installed);
   catalogue.ValidateLoadoutUnlocks(&checked, unlocked);
