@@ -152,6 +152,8 @@ void UiMenuStateLoadoutsEditViewWeapon::ApplyItem(int32_t /*navIndex*/, int32_t 
     FillSection(kSecondUpgradeList, true);
     GetUiGameServices().RequestProfileSave(kSaveNow);
   } else if (section == kFirstUpgradeList || section == kSecondUpgradeList) {
+    // A choice is kept in a byte whose last value means none.
+    if (itemIndex < 0 || itemIndex >= kNoUpgrade) return;
     SetUpgradeChoice(section, UpgradeChoice(section) == itemIndex ? kNoChoice : itemIndex);
     FillSection(kFirstUpgradeList, true);
     FillSection(kSecondUpgradeList, true);
