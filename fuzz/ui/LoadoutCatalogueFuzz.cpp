@@ -44,11 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                     block.boosters[slot], block.relics[slot], names);
       for (int32_t name : names) sum += static_cast<uint32_t>(name);
       sum += static_cast<uint32_t>(catalogue.GetLoadoutItemNameByNumber(block.thrown[slot]));
+      // The edit screens' stats of both firearms.
+      const int32_t firearms[2] = {block.primary[slot], block.secondary[slot]};
+      for (int32_t kind = zyn::LoadoutCatalogue::kPrimary; kind <= zyn::LoadoutCatalogue::kSecondary; ++kind)
+        if (const zyn::MpItemRecord* weapon = catalogue.FindWeaponRecord(group, firearms[kind], kind))
+          sum += weapon->statShown[zyn::MpItemRecord::kStatCount - 1] + weapon->upgradeCount;
     }
   }
   catalogue.ListLoadoutExtraRecordsA(&out);
   catalogue.ListLoadoutExtraRecordsB(&out);
-  for (const zyn::MpItemRecord* item : out) sum += item->id + item->reserved[75];
+  for (const zyn::MpItemRecord* item : out) sum += item->id + item->reserved[sizeof item->reserved - 1] + item->statShown[zyn::MpItemRecord::kStatCount - 1];
   zyn::LoadoutBlock checked = block;
   catalogue.ValidateLoadoutContent(&checked, installed);
   catalogue.ValidateLoadoutUnlocks(&checked, unlocked);

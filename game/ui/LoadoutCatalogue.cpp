@@ -52,6 +52,12 @@ const MpItemRecord* LoadoutCatalogue::FindLoadoutItemByNumber(int32_t groupKey, 
   return FindLoadoutItemById(groupKey, number);
 }
 
+const MpItemRecord* LoadoutCatalogue::FindWeaponRecord(int32_t groupKey, int32_t id, int32_t kind) const {
+  if (kind != kPrimary && kind != kSecondary) return nullptr;
+  const MpItemRecord* item = FindLoadoutItemById(groupKey, id);
+  return item != nullptr && item->kind == kind ? item : nullptr;
+}
+
 int32_t LoadoutCatalogue::GetLoadoutItemNameByNumber(int32_t number) const {
   for (int32_t group : loadout_catalogue::kGroupOfSide)
     if (const MpItemRecord* item = FindLoadoutItemByNumber(group, number)) return item->id;

@@ -58,6 +58,9 @@ class LoadoutCatalogue {
   /// Appends every item of the group whose category matches and whose content is installed.
   void ListLoadoutItems(int32_t groupKey, int32_t category, const ContentTest& installed,
                         std::vector<const MpItemRecord*>* out) const;
+  /// The firearm of the id and kind (kPrimary or kSecondary) in the group, whose stats the edit
+  /// screens show; null without data, group or such a firearm.
+  const MpItemRecord* FindWeaponRecord(int32_t groupKey, int32_t id, int32_t kind) const;
   /// Appends the entries of the item's attachment list 1 or 2.
   void ListLoadoutAttachments(int32_t groupKey, int32_t id, int32_t list, std::vector<const MpItemRecord*>* out) const;
   /// Appends every record of extra list A (the boosters), respectively B (the relics).

@@ -44,9 +44,12 @@ struct MpDefaultLoadout {
 static_assert(sizeof(MpDefaultLoadout) == 20);
 
 /// An item of a category: its menu kind (0 and 1 firearms, 2 to 4 the rest), its
-/// requirement, its store price and the items of its category that are its upgrades.
+/// requirement, its store price, the items of its category that are its upgrades and its seven
+/// stats as the loadout screens show them (a firearm's own values; an upgrade's additions to
+/// its firearm's), each with whether the screens show it.
 struct MpItemRecord {
   static constexpr uint16_t kNoContent = 0xFFFF;
+  static constexpr uint32_t kStatCount = 7;
   uint16_t id;
   uint16_t contentIndex;  ///< unlocked-content index of a priced item; 65535 none
   int32_t kind;
@@ -58,9 +61,13 @@ struct MpItemRecord {
   Ptr32<const uint16_t> upgrades;  ///< indices of items of the same category
   uint32_t packMask;     ///< the single-bit mask of the content pack it comes with; 0 the base game
   uint32_t featureMask;  ///< the features of that pack it needs
-  uint8_t reserved[76];
+  float stats[kStatCount];
+  uint8_t statShown[kStatCount];  ///< non-zero: the screens show the stat
+  uint8_t pad2;
+  uint8_t reserved[40];
 };
 static_assert(sizeof(MpItemRecord) == 120);
+static_assert(offsetof(MpItemRecord, stats) == 44 && offsetof(MpItemRecord, statShown) == 72);
 static_assert(offsetof(MpItemRecord, packMask) == 36 && offsetof(MpItemRecord, featureMask) == 40);
 static_assert(offsetof(MpItemRecord, requirement) == 8 && offsetof(MpItemRecord, priced) == 20 &&
               offsetof(MpItemRecord, price) == 24 && offsetof(MpItemRecord, upgrades) == 32);

@@ -28,11 +28,19 @@ void ShowMenuMessage(UiMenuStateBase& screen, const char* key) {
   QueueMenuMessage(screen.Manager() != nullptr ? screen.Manager()->Host().LocalizeString(key) : key, nullptr);
 }
 
-bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
+int32_t AddMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
   NotificationDisplayManagerBase* notices = GetNotificationDisplayManager();
-  if (notices == nullptr) return false;
-  notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
-  return true;
+  if (notices == nullptr) return kNoMenuPrompt;
+  return notices->AddPrompt(kPromptUser, &answer, kPromptStyle, text, 0);
+}
+
+bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer) {
+  return AddMenuPrompt(text, answer) != kNoMenuPrompt;
+}
+
+void RemoveMenuPrompt(int32_t id) {
+  NotificationDisplayManagerBase* notices = GetNotificationDisplayManager();
+  if (notices != nullptr && id != kNoMenuPrompt) notices->Remove(id, kAnyUser);
 }
 
 bool RequireSignedIn(UiMenuStateBase& screen, bool report) {

@@ -36,6 +36,11 @@ const RosterCharacter* FindRosterCharacterByName(int32_t team, uint32_t nameKey,
   return FirstCharacter([&](const RosterCharacter& c) { return Listable(c, team, all) && c.nameKey == nameKey; });
 }
 
+const RosterCharacter* FindRosterCharacterByImage(int32_t imageId) {
+  if (imageId == 0) return nullptr;
+  return FirstCharacter([&](const RosterCharacter& c) { return c.imageId == imageId; });
+}
+
 bool IsCharacterOfTeam(uint16_t characterId, int32_t team) {
   return FirstCharacter([&](const RosterCharacter& c) { return c.characterId == characterId && c.team == team; }) !=
          nullptr;

@@ -16,6 +16,8 @@ namespace zyn {
 const RosterCharacter* FindRosterCharacter(int32_t team, uint16_t characterId, bool all);
 /// The same by the character's name key (0 finds nothing).
 const RosterCharacter* FindRosterCharacterByName(int32_t team, uint32_t nameKey, bool all);
+/// The first roster character of the image id (0 finds nothing), of any team.
+const RosterCharacter* FindRosterCharacterByImage(int32_t imageId);
 /// True when some roster record of the character id is of the team.
 bool IsCharacterOfTeam(uint16_t characterId, int32_t team);
 /// The model object of the roster record of the character id; 0 when none.

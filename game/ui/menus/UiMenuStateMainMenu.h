@@ -93,9 +93,16 @@ bool RequireNetworkSession(UiMenuStateBase& screen, bool report);
 void ShowMenuMessage(UiMenuStateBase& screen, const char* key);
 /// Queues a text as a message for the active user; `closed` (optional) hears its closing.
 void QueueMenuMessage(const char* text, CallbackBase2P<void, int, int>* closed);
+/// The id AddMenuPrompt answers when no prompt was queued.
+inline constexpr int32_t kNoMenuPrompt = -1;
 /// Queues a yes-or-no prompt of the text for the first user; `answer` hears (answer, user).
-/// False when there is no notification display to show it (no answer will come).
+/// The prompt's id, by which it can be taken away again; kNoMenuPrompt when there is no
+/// notification display to show it (no answer will come).
+int32_t AddMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+/// AddMenuPrompt, true when the prompt was queued.
 bool ShowMenuPrompt(const char* text, CallbackBase2P<void, int, int>& answer);
+/// Takes the prompt of the id away, shown or waiting; nothing for kNoMenuPrompt.
+void RemoveMenuPrompt(int32_t id);
 /// Joins the infocast's entries with the separator into `out` (room bytes, always ended); the
 /// first entry that does not fit ends the text.
 void JoinInfocastEntries(const char* const* entries, uint32_t count, const char* separator, char* out, size_t room);

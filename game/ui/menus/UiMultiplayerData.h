@@ -29,6 +29,7 @@ struct RosterCharacter {
   bool unitPresent = false;  ///< its unit is there, so it is listed
   const char* packMask = nullptr;  ///< the content pack it comes with (null: the base game)
   uint32_t featureMask = 0;
+  int32_t imageId = 0;  ///< the image's id, as the score rows name the local player's character; 0 none
 };
 
 class UiMultiplayerData {

@@ -29,7 +29,7 @@ constexpr const char* kCatalogueSource =
     "mp-item 1 0 none free none\nupgrades 50 51\n"
     "mp-item 2 0 none free none\n"
     "mp-item 3 0 none 2500 0\ncontent-pack 4 2\n"
-    "mp-item 10 1 none free none\n"
+    "mp-item 10 1 none free none\nstats 1.5 2 3 4 5 6 hidden:-7\n"
     "mp-item 11 1 level:5 1200 1\n"
     "mp-item 20 2 none free none\n"
     "mp-item 30 3 none free none\nmp-item 31 3 none free none\n"
@@ -108,6 +108,27 @@ TEST_F(LoadoutCatalogueTest, ItemsAreFoundInBothGroupsAndListedByCategoryWhenIns
   EXPECT_TRUE(out.empty()) << "only lists 1 and 2";
   catalogue_.ListLoadoutExtraRecordsA(&out);
   EXPECT_EQ(Ids(out), (std::vector<int>{30, 31}));
+}
+
+TEST_F(LoadoutCatalogueTest, AFirearmsStatsAreFoundByItsIdAndKind) {
+  const MpItemRecord* secondary = catalogue_.FindWeaponRecord(LoadoutCatalogue::kSideOneGroup, 10, LoadoutCatalogue::kSecondary);
+  ASSERT_NE(secondary, nullptr);
+  const float stats[MpItemRecord::kStatCount] = {1.5f, 2, 3, 4, 5, 6, -7};
+  for (uint32_t s = 0; s < MpItemRecord::kStatCount; ++s) {
+    EXPECT_EQ(secondary->stats[s], stats[s]) << s;
+    EXPECT_EQ(secondary->statShown[s], s + 1 < MpItemRecord::kStatCount ? 1 : 0) << s;
+  }
+  // Each row: group, id and kind asked for; whether a firearm answers.
+  struct Case {
+    int32_t group, id, kind;
+    bool found;
+  } const cases[] = {{4, 1, LoadoutCatalogue::kPrimary, true},   {4, 10, LoadoutCatalogue::kPrimary, false},
+                     {4, 20, LoadoutCatalogue::kThrown, false},  {4, 99, LoadoutCatalogue::kPrimary, false},
+                     {6, 1, LoadoutCatalogue::kPrimary, false},  {4, -1, LoadoutCatalogue::kPrimary, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(catalogue_.FindWeaponRecord(c.group, c.id, c.kind) != nullptr, c.found) << c.group << " " << c.id;
+  const MultiplayerItemData none;
+  EXPECT_EQ(LoadoutCatalogue(none).FindWeaponRecord(4, 1, LoadoutCatalogue::kPrimary), nullptr);
 }
 
 TEST_F(LoadoutCatalogueTest, NamesResolveByPositionAndANegativePositionLeavesNone) {

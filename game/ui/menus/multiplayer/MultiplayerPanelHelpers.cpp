@@ -1,5 +1,6 @@
 #include "game/ui/menus/multiplayer/MultiplayerPanelHelpers.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/events/EventManager.h"
@@ -84,6 +85,17 @@ bool CurrentProfileHasLoadout() { return CurrentLoadout() != nullptr; }
 uint8_t ActiveLocalUser() {
   const uint8_t user = GetUiOnlineServices().ActiveUserSlot();
   return user == UiOnlineServices::kNoUser ? 0 : user;
+}
+
+void FormatWithNumber(const char* text, int32_t number, char* out, uint32_t room) {
+  if (room == 0) return;
+  const char* marker = std::strstr(text, "%d");
+  if (marker == nullptr) marker = std::strstr(text, "%i");
+  if (marker == nullptr) {
+    std::snprintf(out, room, "%s", text);
+    return;
+  }
+  std::snprintf(out, room, "%.*s%d%s", static_cast<int>(marker - text), text, number, marker + 2);
 }
 
 }  // namespace zyn

@@ -37,5 +37,9 @@ uint32_t CurrentCharacterValue();
 bool CurrentProfileHasLoadout();
 /// The user manager's active user, 0 for none.
 uint8_t ActiveLocalUser();
+/// Writes the localised text into `out` (room bytes, always ended) with the number where it
+/// says "%d" or "%i" (the required level or prestige). The text is data, never a format:
+/// nothing else in it is read as a directive.
+void FormatWithNumber(const char* text, int32_t number, char* out, uint32_t room);
 
 }  // namespace zyn

@@ -1,6 +1,8 @@
 #include "game/ui/menus/multiplayer/MultiplayerStateFactory.h"
 
 #include "game/ui/MenuLayer.h"
+#include "game/ui/menus/loadouts/UiMenuStateLoadoutsEditViewAccessories.h"
+#include "game/ui/menus/loadouts/UiMenuStateLoadoutsEditViewWeapon.h"
 #include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutSelector.h"
 #include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutsOverview.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
@@ -60,6 +62,14 @@ std::unique_ptr<UiMenuStateBase> CreateMultiplayerState(int32_t id, int32_t movi
     case kMenuStateRoundHighlights: return std::make_unique<UiMenuStateRoundHighlights>(id, movieNumber, panelClip);
     case kMenuStateWeaponLoadoutsOverview:
       return std::make_unique<UiMenuStateWeaponLoadoutsOverview>(id, movieNumber, panelClip);
+    case kMenuStatePrimaryWeaponEditView:
+    case kMenuStateSecondaryWeaponEditView:
+      return std::make_unique<UiMenuStateLoadoutsEditViewWeapon>(id, movieNumber, panelClip);
+    case kMenuStateThrownEditView:
+    case kMenuStateBoosterEditView:
+    case kMenuStateRelicEditView:
+    case kMenuStateSkinEditView:
+      return std::make_unique<UiMenuStateLoadoutsEditViewAccessories>(id, movieNumber, panelClip);
     case kMenuStateLoadoutSelector:
       return std::make_unique<UiMenuStateWeaponLoadoutSelector>(id, movieNumber, panelClip);
     default: return nullptr;

@@ -1,7 +1,6 @@
 #include "game/ui/menus/multiplayer/UiMenuStateCharacterProfileBase.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/events/EventManager.h"
 #include "engine/core/events/EventSystem.h"
@@ -43,18 +42,6 @@ ItemRequirement RequirementOf(const RosterCharacter& character) {
   requirement.kind = character.requirementKind;
   requirement.value = character.requiredValue;
   return requirement;
-}
-
-// The localised text carries one number (the required level or prestige) where it says "%d"
-// or "%i". The text is data, never a format: nothing else in it is read as a directive.
-void FormatWithNumber(const char* text, int32_t number, char* out, uint32_t room) {
-  const char* marker = std::strstr(text, "%d");
-  if (marker == nullptr) marker = std::strstr(text, "%i");
-  if (marker == nullptr) {
-    std::snprintf(out, room, "%s", text);
-    return;
-  }
-  std::snprintf(out, room, "%.*s%d%s", static_cast<int>(marker - text), text, number, marker + 2);
 }
 
 StoreItem StoreItemOf(const RosterCharacter& character) {

@@ -6,6 +6,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
 #include "game/ui/menus/PanelValues.h"
+#include "game/ui/menus/RosterLookups.h"
 #include "game/ui/menus/UiFrontEndServices.h"
 #include "game/ui/menus/UiMenuStateMainMenu.h"
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
@@ -26,6 +27,10 @@ constexpr int32_t kExitGridButton = 1;
 constexpr int32_t kNoLegend = -1;
 constexpr int32_t kScoreboard = 0;
 constexpr int32_t kTeamVote = 1;
+// The user value the local character's image is asked for with.
+constexpr uintptr_t kCharacterImageUser = 0;
+
+static_assert(UiMenuStateResults::kNoNotification == kNoMenuPrompt);
 
 }  // namespace results_menu
 
@@ -56,6 +61,7 @@ bool UiMenuStateResults::EnterResults(int32_t from, int32_t to) {
   SetSubState(kScoreboard);
   SetGameInfo();
   BuildTables();
+  RequestLocalCharacterImage();
   SetLocalPlayerHighlights();
   CallPanel("SetRoundHighlightsVisible", {flashkit::Value(highlightsPending)});
   CallPanel("BuildUIResults");
@@ -82,7 +88,23 @@ bool UiMenuStateIndividiualPlayersResults::OnEnter(int32_t from, int32_t to) {
   return true;
 }
 
+void UiMenuStateResults::RequestLocalCharacterImage() {
+  for (const ScoreRow& row : tables_.Rows()) {
+    if (!row.isLocal) continue;
+    const RosterCharacter* character = FindRosterCharacterByImage(row.characterImageId);
+    if (character != nullptr) characterImages.Request(character->imageName, results_menu::kCharacterImageUser);
+    return;
+  }
+}
+
 bool UiMenuStateResults::OnExit(int32_t from, int32_t to) {
+  // A warning taken away is never answered: the input it held back comes back here.
+  if (notificationId != kNoNotification) {
+    RemoveMenuPrompt(notificationId);
+    notificationId = kNoNotification;
+    inputAllowed = true;
+  }
+  characterImages.ReleaseAll();
   if (to != kRoundHighlightsState && !soundStopped) {
     StopMusicOnce();
     SetFadeChannelTarget(kResultsFadeChannel, kFadedIn, kOneFrame);
@@ -137,12 +159,13 @@ void UiMenuStateResults::StepRoundEnd(UiMenuStateBase& shown) {
 }
 
 void UiMenuStateResults::ShowExitWarning() {
-  exitWarningShown = ShowMenuPrompt(LocalText(*this, results_menu::kExitWarningKey), exitAnswered_);
-  if (exitWarningShown) inputAllowed = false;
+  if (notificationId != kNoNotification) return;
+  notificationId = AddMenuPrompt(LocalText(*this, results_menu::kExitWarningKey), exitAnswered_);
+  if (notificationId != kNoNotification) inputAllowed = false;
 }
 
 void UiMenuStateResults::OnExitAnswered(int answer, int /*user*/) {
-  exitWarningShown = false;
+  notificationId = kNoNotification;
   inputAllowed = true;
   if (answer != 0) GetUiFrontEndServices().ReturnToMainMenu(kReturnKind, kReturnReason);
 }

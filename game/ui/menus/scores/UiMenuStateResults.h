@@ -51,7 +51,10 @@ class UiMenuStateResults : public UiMenuStateResultsBase {
   void OnExitAnswered(int answer, int user);
 
   bool fadedOut = false;
-  bool exitWarningShown = false;
+  /// The notification id while no exit warning is shown.
+  static constexpr int32_t kNoNotification = -1;
+  /// The exit warning while it is shown.
+  int32_t notificationId = kNoNotification;
   int32_t enteredFrom = -1;
 
  protected:
@@ -63,6 +66,8 @@ class UiMenuStateResults : public UiMenuStateResultsBase {
   void SetVoteLegend(int32_t index);
   void UpdateVote(float remaining);
   void OpenHighlights();
+  /// Asks for the image of the local player's character, the roster entry of her row's image.
+  void RequestLocalCharacterImage();
 
   Callback2P<UiMenuStateResults, void, int, int> exitAnswered_;
 };

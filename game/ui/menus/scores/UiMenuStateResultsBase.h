@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/sound/SoundOwner.h"
+#include "game/ui/menus/MenuImageRequests.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/scores/RoundCountdownClock.h"
 #include "game/ui/menus/scores/UiMenuStateScoreMenuBase.h"
@@ -70,6 +71,8 @@ class UiMenuStateResultsBase : public UiMenuStateScoreMenuBase {
   bool highlightsPending = false;
   bool soundStopped = false;
   SoundHandle music;
+  /// The images the screen shows (the local player's character), handed to its panel.
+  MenuImageRequests characterImages{*this};
 
  protected:
   RoundCountdownClock clock_;

@@ -1062,6 +1062,12 @@ TEST(MultiplayerItemSourceTest, MalformedLinesAreRefusedWithTheirReason) {
       {"category 4\nupgrades 2", "upgrades before any mp-item"},
       {"category 4\nmp-item 1 0 none free none\nupgrades x", "expected item ids after upgrades"},
       {"category 4\nmp-item 1 0 none free none\nupgrades 9", "an upgrade that names no item of its category"},
+      {"category 4\nstats 1 2 3 4 5 6 7", "stats before any mp-item"},
+      {"category 4\nmp-item 1 0 none free none\nstats 1 2 3", "expected stats and seven values"},
+      {"category 4\nmp-item 1 0 none free none\nstats 1 2 3 4 5 6 x", "expected a finite stat value, not x"},
+      {"category 4\nmp-item 1 0 none free none\nstats 1 2 3 4 5 6 inf", "expected a finite stat value, not inf"},
+      {"category 4\nmp-item 1 0 none free none\nstats 1 2 3 4 5 6 hidden:", "expected a finite stat value"},
+      {"category 4\nmp-item 1 0 none free none\nstats 1 2 3 4 5 6 7 8", "more than seven stats"},
       {"loadout 1", "unknown multiplayer item statement loadout"},
   };
   for (const Case& c : cases) {

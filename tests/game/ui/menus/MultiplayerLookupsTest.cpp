@@ -76,6 +76,12 @@ TEST_F(MultiplayerLookupsTest, OwnershipModelsAndGameFlowValuesReadTheFirstMatch
   EXPECT_EQ(LobbyCharacterModel(9), 0);
   EXPECT_EQ(GetGameFlowValue(7), 70u);
   EXPECT_EQ(GetGameFlowValue(8), 0u);
+  data_.roster[2].imageId = 7;
+  data_.roster[3].imageId = 7;
+  ASSERT_NE(FindRosterCharacterByImage(7), nullptr);
+  EXPECT_EQ(FindRosterCharacterByImage(7)->characterValue, 101u) << "the first record of the image, of any team";
+  EXPECT_EQ(FindRosterCharacterByImage(0), nullptr) << "0 names no image";
+  EXPECT_EQ(FindRosterCharacterByImage(8), nullptr);
   LeastUiMultiplayerData least;
   ScopedService<UiMultiplayerData> none(UiMultiplayerDataSlot(), least);
   EXPECT_EQ(GetGameFlowValue(7), 0u) << "no game flow";

@@ -1,5 +1,6 @@
 #include "tools/packer/objects/items/MultiplayerItemObjectSources.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -126,6 +127,26 @@ bool ContentPackLine(std::istringstream& in, MultiplayerItemSource* source, std:
   return true;
 }
 
+// "stats V1 ... V7": the last item's seven stats, each a finite number, shown on the loadout
+// screens unless written hidden:V.
+bool StatsLine(std::istringstream& in, MultiplayerItemSource* source, std::string* problem) {
+  constexpr const char* kHiddenPrefix = "hidden:";
+  if (source->categories.empty() || source->categories.back().items.empty())
+    return Fail(problem, "stats before any mp-item");
+  MpItemSource& item = source->categories.back().items.back();
+  for (uint32_t s = 0; s < zyn::MpItemRecord::kStatCount; ++s) {
+    std::string token;
+    if (!(in >> token)) return Fail(problem, "expected stats and seven values (hidden:V for a hidden one)");
+    const bool hidden = token.rfind(kHiddenPrefix, 0) == 0;
+    std::istringstream value(hidden ? token.substr(std::char_traits<char>::length(kHiddenPrefix)) : token);
+    if (!ReadFloat(value, &item.stats[s]) || !std::isfinite(item.stats[s]) || !AtEnd(value))
+      return Fail(problem, "expected a finite stat value, not " + token);
+    item.statShown[s] = hidden ? 0 : 1;
+  }
+  if (!AtEnd(in)) return Fail(problem, "more than seven stats");
+  return true;
+}
+
 // The index of an item id in its category; -1 when none.
 int32_t IndexOf(const MpItemCategorySource& category, uint16_t id) {
   for (size_t i = 0; i < category.items.size(); ++i)
@@ -144,6 +165,10 @@ void WriteItem(ByteLayout& out, uint32_t at, const MpItemSource& item, const std
   out.Put<uint32_t>(at + offsetof(MpItemRecord, upgradeCount), static_cast<uint32_t>(upgrades.size()));
   out.Put<uint32_t>(at + offsetof(MpItemRecord, packMask), item.packMask);
   out.Put<uint32_t>(at + offsetof(MpItemRecord, featureMask), item.featureMask);
+  for (uint32_t s = 0; s < MpItemRecord::kStatCount; ++s) {
+    out.Put<float>(at + offsetof(MpItemRecord, stats) + s * sizeof(float), item.stats[s]);
+    out.Put<uint8_t>(at + offsetof(MpItemRecord, statShown) + s, item.statShown[s]);
+  }
   if (!upgrades.empty()) out.Point(at + offsetof(MpItemRecord, upgrades), out.AppendArray(upgrades));
 }
 
@@ -156,6 +181,7 @@ bool ReadMultiplayerItemLine(const std::string& keyword, std::istringstream& in,
   if (keyword == "mp-item") return ItemLine(in, source, problem);
   if (keyword == "content-pack") return ContentPackLine(in, source, problem);
   if (keyword == "upgrades") return UpgradesLine(in, source, problem);
+  if (keyword == "stats") return StatsLine(in, source, problem);
   if (keyword == "category") {
     MpItemCategorySource category;
     if (!Read(in, &category.number, 0, kItemWordMax) || !AtEnd(in)) return Fail(problem, "expected category NUMBER");

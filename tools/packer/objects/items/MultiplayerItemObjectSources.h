@@ -12,8 +12,11 @@
 //                                   and 1 firearms, 2 to 4 the rest), its store price in
 //                                   salvage and its unlocked-content index
 //   upgrades ID...                  the last item's upgrades: ids of items of its category
+//   stats V1 ... V7                 the last item's seven stats on the loadout screens (an
+//                                   upgrade's: its additions); hidden:V keeps one off them
 // REQUIREMENT is none, level:N, prestige:N or level-or-prestige:N (level N, or any prestige).
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,8 @@ struct MpItemSource {
   uint32_t packMask = 0;
   uint32_t featureMask = 0;
   std::vector<uint16_t> upgradeIds;
+  float stats[zyn::MpItemRecord::kStatCount] = {};
+  uint8_t statShown[zyn::MpItemRecord::kStatCount] = {};
 };
 
 struct MpItemCategorySource {

@@ -3,7 +3,7 @@
 // the set-up movie (69: the four set-up screens and the pop-ups), the results movie (47), the
 // match options' movie (51), the accolades' (87), the player profile's (88),
 // the leaderboards' (42), the status screens' (75), the results screens' (56), the in-game
-// loadout selector's (74) and the loadout overview's (73).
+// loadout selector's (74) and the loadout overview's and edit views' (73).
 // The match layer is a scripted fake that notes what the screens ask; the user is signed in
 // online unless a test says otherwise; the error manager, the notification display and a
 // current profile are there.
@@ -236,7 +236,12 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
         "clip _root.State_GameOverIndividual_mc\nclip _root.State_RoundHighlights_mc\n"
         "function _root.State_RoundHighlights_mc.GetNumNavItems 4\n";
     movieBodies_[74] = "clip _root\nclip _root.State_WeaponLoadoutSelector_mc\n";
-    movieBodies_[73] = "clip _root\nclip _root.State_LoadoutOverview_mc\n";
+    movieBodies_[73] =
+        "clip _root\nclip _root.State_LoadoutOverview_mc\n"
+        "clip _root.State_LoadoutWeaponEditView_mc\nfunction _root.State_LoadoutWeaponEditView_mc.GetSectionCount 3\n"
+        "function _root.State_LoadoutWeaponEditView_mc.GetNumNavItems 9\n"
+        "clip _root.State_LoadoutAccessoriesEditView_mc\n"
+        "function _root.State_LoadoutAccessoriesEditView_mc.GetNumNavItems 2\n";
     DefineMovies({62, 69, 47, 51, 87, 88, 42, 60, 75, 56, 74, 73});
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };

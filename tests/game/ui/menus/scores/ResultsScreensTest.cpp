@@ -6,6 +6,7 @@
 #include "engine/fx/EffectsLayer.h"
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/MenuInputCodes.h"
+#include "game/ui/menus/UiMultiplayerData.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "game/ui/menus/scores/UiMenuStateGameOver.h"
 #include "game/ui/menus/scores/UiMenuStateResults.h"
@@ -260,6 +261,49 @@ TEST_F(ResultsScreensTest, BackAsksBeforeLeavingForTheMainMenu) {
   EXPECT_FALSE(Results().inputAllowed);
   Results().OnExitAnswered(0, 0);
   EXPECT_TRUE(Results().inputAllowed);
+}
+
+TEST_F(ResultsScreensTest, LeavingTakesTheExitWarningAwayAndGivesTheInputBack) {
+  Show(kMenuStateScoreResults);
+  Press(kMenuCodeBack);
+  ASSERT_EQ(Notices(), std::vector<std::string>{"Results_ExitToMenuWarning"});
+  Press(kMenuCodeBack);
+  EXPECT_EQ(Notices().size(), 1u) << "one warning at a time";
+  Leave();
+  EXPECT_TRUE(Notices().empty());
+  EXPECT_EQ(Results().notificationId, UiMenuStateResults::kNoNotification);
+  Show(kMenuStateScoreResults);
+  EXPECT_TRUE(Results().inputAllowed) << "a warning never answered holds no input back";
+}
+
+// The roster entry of image 77 is the local player's character.
+class PortraitRoster final : public UiMultiplayerData {
+ public:
+  PortraitRoster() {
+    characters[0].imageId = 76;
+    characters[0].imageName = "portrait_other";
+    characters[1].imageId = 77;
+    characters[1].imageName = "portrait_local";
+  }
+  const RosterCharacter* RosterAt(uint32_t index) override { return index < 2 ? &characters[index] : nullptr; }
+  bool FlowEntryAt(uint32_t, FlowKeyValue*) override { return false; }
+  RosterCharacter characters[2];
+};
+
+TEST_F(ResultsScreensTest, TheLocalPlayersCharacterImageIsAskedForAndLetGoOnExit) {
+  PortraitRoster roster;
+  ScopedService<UiMultiplayerData> rosterInForce{UiMultiplayerDataSlot(), roster};
+  AddImages({"portrait_other", "portrait_local"});
+  match_.participants[0].characterImageId = 76;  // not local: its row carries no image
+  match_.participants[1].characterImageId = 77;
+  Show(kMenuStateScoreResults);
+  ASSERT_EQ(Results().characterImages.Count(), 1u);
+  EXPECT_NE(Results().characterImages.Find("portrait_local"), nullptr);
+  Leave();
+  EXPECT_EQ(Results().characterImages.Count(), 0u) << "the request is cancelled on exit";
+  match_.participants[1].characterImageId = 99;  // no roster entry
+  Show(kMenuStateScoreResults);
+  EXPECT_EQ(Results().characterImages.Count(), 0u);
 }
 
 TEST_F(ResultsScreensTest, TheIndividualResultsPlayTheMusicOfTheOutcome) {
