@@ -4,7 +4,6 @@ namespace zyn {
 
 namespace {
 Leaderboards::LeaderboardsManager* g_leaderboards = nullptr;
-BalancingTool* g_balancingTool = nullptr;
 }  // namespace
 
 void Leaderboards::LeaderboardsManager::Create() {
@@ -13,12 +12,5 @@ void Leaderboards::LeaderboardsManager::Create() {
 }
 
 Leaderboards::LeaderboardsManager* Leaderboards::LeaderboardsManager::Get() { return g_leaderboards; }
-
-void BalancingTool::Create() {
-  static BalancingTool tool;
-  g_balancingTool = &tool;
-}
-
-BalancingTool* BalancingTool::Get() { return g_balancingTool; }
 
 }  // namespace zyn

@@ -1,8 +1,8 @@
 #pragma once
-// The leaderboards manager and the balancing tool, created by game initialisation. The
-// online services client is not built yet: the least objects only exist.
+// The leaderboards manager, created by game initialisation. The online services client is
+// not built yet: the least object only exists.
 //
-//   zyn::Leaderboards::LeaderboardsManager::Create();   zyn::BalancingTool::Create();
+//   zyn::Leaderboards::LeaderboardsManager::Create();
 
 namespace zyn {
 
@@ -17,13 +17,5 @@ class LeaderboardsManager {
 };
 
 }  // namespace Leaderboards
-
-class BalancingTool {
- public:
-  /// Creates the tool once.
-  static void Create();
-  /// The tool, or null before Create.
-  static BalancingTool* Get();
-};
 
 }  // namespace zyn

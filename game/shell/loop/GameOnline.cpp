@@ -9,7 +9,9 @@
 #include "online/OLAPI.h"
 #include "online/OLInfocast.h"
 #include "online/OLMetricsContext.h"
+#include "online/OLPlayerProfileRequest.h"
 #include "online/OLScriptOnlineLayer.h"
+#include "online/OnlineMembersService.h"
 #include "online/OnlineShellHooks.h"
 #include "online/feldra/core/Runtime.h"
 #include "platform/registry/SettingsFile.h"
@@ -54,7 +56,10 @@ void StartGameOnline() {
   ApplyServiceDomainSetting();
   CreateOLAPI(&GameOnlineConfig());
   if (!GetOLAPI().Initialise()) Log("[Online] The online services did not start (no service domain?): playing offline");
-  if (GetCreatedOLAPI() != nullptr) InstallScriptOnlineLayer();
+  if (GetCreatedOLAPI() == nullptr) return;
+  InstallScriptOnlineLayer();
+  InstallOnlineProfileClient();
+  InstallOnlineMembersService();
 }
 
 void FormatOnlineSummary(char* buffer, unsigned size) {

@@ -62,7 +62,6 @@
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
-#include "game/shell/data/ContentMountPass.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
@@ -142,6 +141,7 @@
 #include "game/ui/menus/UiMenuStateManagerImpl.h"
 #include "game/ui/map/BaseCampRegistry.h"
 #include "game/ui/map/WorldMap.h"
+#include "online/BalancingTool.h"
 #include "online/DLCManager.h"
 #include "online/Leaderboards.h"
 #include "online/UserManagerPC.h"
@@ -403,7 +403,7 @@ void InitGame(uint32_t word) {
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   GetDLCManager().SetContentDataReload(&ReloadContentData);
-  RunContentMountPass();
+  GetDLCManager().Update();  // the mount pass: the packs are in place before the game-flow data loads
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();
@@ -428,7 +428,7 @@ void InitGame(uint32_t word) {
   LoadProgressionData();
   LoadMultiplayerItemData();
   Leaderboards::LeaderboardsManager::Create();
-  BalancingTool::Create();
+  CreateBalancingTool();
   GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();
   scripts.CreateGlobalObjectList();
@@ -503,6 +503,7 @@ bool RunMainLoopFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   GetAsyncTaskManager().Step();
   GetMainTracker().Update();
+  GetDLCManager().Update();
   GetUiMenuStateManager().Update();
   UserManagerPC::GetInstance().Update();
   GetMovieLayer().PlayQueued();

@@ -219,9 +219,10 @@ class GameUiOnline final : public LeastUiOnlineServices {
   int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
   // A mounted pack brings every feature of its content.
   bool IsPackAvailable(uint32_t pack, uint32_t) override {
-    for (const ContentPack& mounted : GetDLCManager().GetPacks())
-      if (mounted.id == pack) return true;
-    return false;
+    return GetDLCManager().IsPackMountedWithFeatures(static_cast<int32_t>(pack), 0);
+  }
+  bool IsContentAvailable(const char* packMask, uint32_t featureMask) override {
+    return GetDLCManager().IsContentAvailable(packMask, featureMask);
   }
 };
 

@@ -24,6 +24,7 @@
 #include "game/shell/scenario/ScenarioManagerRecord.h"
 #include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "online/BalancingTool.h"
 #include "online/Leaderboards.h"
 #include "online/OLAPI.h"
 #include "tests/engine/resource/MemoryFileSystem.h"
@@ -67,7 +68,7 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
 
   EXPECT_NE(CollectibleRegions::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::LeaderboardsManager::Get(), nullptr);
-  EXPECT_NE(BalancingTool::Get(), nullptr);
+  EXPECT_NE(GetBalancingTool(), nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().scriptObject, nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().unitId, -1);
 
