@@ -193,9 +193,6 @@ void CreateDLCManager() {
 void DestroyDLCManager() {
   if (!g_created) return;
   DLCManager& manager = GetDLCManager();
-  Log("[DLC] mounted 0x%08x, pack data %u, tables %u/%u/%u", manager.GetMountedMask(),
-      static_cast<uint32_t>(manager.packs_.size()), manager.GetTableObject(kContentDataOutfits),
-      manager.GetTableObject(kContentDataProgression), manager.GetTableObject(kContentDataMultiplayerLoadout));
   manager.system_->Shutdown();
   delete manager.system_;
   manager.system_ = nullptr;
@@ -207,6 +204,13 @@ void DestroyDLCManager() {
 }
 
 bool HasDLCManager() { return g_created; }
+
+void LogDLCSummary() {
+  const DLCManager& manager = GetDLCManager();
+  Log("[DLC] mounted 0x%08x, pack data %u, tables %u/%u/%u", manager.GetMountedMask(),
+      static_cast<uint32_t>(manager.GetPacks().size()), manager.GetTableObject(kContentDataOutfits),
+      manager.GetTableObject(kContentDataProgression), manager.GetTableObject(kContentDataMultiplayerLoadout));
+}
 
 DLCManager& GetDLCManager() {
   static DLCManager manager;  // main thread only

@@ -140,6 +140,8 @@ void CreateDLCManager();
 void DestroyDLCManager();
 /// Whether CreateDLCManager has run (and DestroyDLCManager not since).
 bool HasDLCManager();
+/// Logs "[DLC] mounted 0x<mask>, pack data <count>, tables <outfits>/<achievements>/<loadouts>".
+void LogDLCSummary();
 /// The game's one manager; without CreateDLCManager nothing is mounted.
 DLCManager& GetDLCManager();
 

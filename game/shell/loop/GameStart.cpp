@@ -555,6 +555,8 @@ void ExitGame() {
   LogUberComposites();
   LogNpcUsableSections();
   LogSplineRiders();
+  LogDLCSummary();
+  GameMetrics::LogCounts();
   StopGameOnline();  // logs the online line
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends
