@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "game/player/profile/PlayerProfile.h"
 #include "online/OLAPI.h"
 #include "online/feldra/odata/EdmType.h"
 #include "online/feldra/odata/ZEntity.h"
