@@ -130,6 +130,7 @@
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/telemetry/GameTelemetry.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/timing/GameSoundServices.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -446,6 +447,7 @@ void InitGame(uint32_t word) {
   world.SetLevelStartMarkerHook(&OnLevelStartMarker);
   ResetGameplayTables();
   GameMetrics::Init();
+  InstallGameTelemetry();
 }
 
 bool StartGame(uint32_t word) {

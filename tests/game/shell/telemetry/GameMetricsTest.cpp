@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/hash/NameHash.h"
+#include "game/shell/telemetry/GameTelemetry.h"
 
 namespace zyn {
 namespace {
@@ -109,6 +110,26 @@ TEST_F(GameMetricsTest, ASecondExecutionerDropsTheHeldEventAndOnlyTheHostComplet
   times.Reset();
   EXPECT_EQ(times.stamps[SessionSearchTimes::kJoin], SessionSearchTimes::kStopped);
   EXPECT_EQ(times.times[SessionSearchTimes::kSearch], 0);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST(GameTelemetryTest, OfflineNoMetricIsMadeAndTheMedkitPairIsKeptUntilForgotten) {
+  GameMetrics::ResetTelemetry();
+  GameTelemetry telemetry;
+  EXPECT_EQ(telemetry.MakeMetric("MP_CFH_BatteryPickedUp"), nullptr);
+  EXPECT_EQ(GameMetrics::GetCounts().notMadeOffline, 1u);
+  telemetry.TrackMedkitPlayers(11, 12);
+  telemetry.SendMedkitTracking();  // not the session host: nothing is made
+  EXPECT_EQ(GameMetrics::GetCounts().notMadeOffline, 1u);
+  EXPECT_EQ(telemetry.GetMedkitPlayerB(), 12u);
+  telemetry.ForgetMedkitPlayers();
+  EXPECT_EQ(telemetry.GetMedkitPlayerA(), 0u);
+  GameMetrics::ResetTelemetry();
 }
 
 }  // namespace
