@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "online/FacebookRequest.h"
+#include "online/OnlineMembersService.h"
 #include "tests/online/OnlineFixture.h"
 
 namespace online_test {
@@ -148,6 +149,40 @@ TEST_F(KVRRequestTest, WallPostsSendTheTokenAndTheirTextsAndKeepResultOneWithCod
   ASSERT_TRUE(RunUntil([&] { return refused->GetState() == zyn::OLRequest::kFinished; }));
   EXPECT_EQ(refused->GetResult(), zynOL::kResultSuccess);
   EXPECT_EQ(refused->GetErrors().Codes(), std::vector<int32_t>{403});
+}
+
+}  // namespace
+}  // namespace online_test
+
+namespace online_test {
+namespace {
+
+struct MenuCompletion final : zyn::MembersMenuRequest::Completion {
+  void Call(int32_t result, zyn::MembersMenuRequest*) override { results.push_back(result); }
+  std::vector<int32_t> results;
+};
+
+TEST_F(KVRRequestTest, TheMembersMenusRequestsTravelAsMembersRequestsAndTheirAnswersComeBack) {
+  MenuCompletion heard;
+  zyn::MembersMenuAccount shown;
+  shown.userId = kMemberUser;
+  shown.password = "secret7";
+  auto offline = std::make_shared<zyn::MembersMenuRequest>(zyn::MembersMenuRequest::kReadStatus, shown, &heard);
+  zyn::GetOnlineMembersService().Submit(offline);
+  ASSERT_EQ(heard.results, std::vector<int32_t>{zyn::MembersMenuRequest::kResultNotOnline}) << "no library yet";
+
+  ASSERT_TRUE(StartAndOpen());
+  fake_.Script("KVR_Login?s_type='UID'&s_value='76561198000000042'",
+               JsonAnswer(200, R"({"d":{"KVR_Login":{"i16_KVRStatus":"1","i16_FacebookStatus":"1","s_Email":"ada@quay.example"}}})"));
+  auto status = std::make_shared<zyn::MembersMenuRequest>(zyn::MembersMenuRequest::kReadStatus, shown, &heard);
+  zyn::GetOnlineMembersService().Submit(status);
+  ASSERT_TRUE(RunUntil([&] { return heard.results.size() == 2; }));
+  EXPECT_EQ(heard.results[1], zynOL::kResultSuccess);
+  EXPECT_EQ(status->Account().linkState, zyn::MembersMenuAccount::kLinked);
+  EXPECT_TRUE(status->Account().socialLinked);
+  EXPECT_EQ(status->Account().email, "ada@quay.example");
+  EXPECT_TRUE(status->Account().password.empty()) << "the password goes with the request";
+  EXPECT_EQ(zyn::GetOnlineMembersService().PendingCount(), 0u);
 }
 
 }  // namespace

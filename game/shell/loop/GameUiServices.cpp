@@ -36,6 +36,7 @@
 #include "game/ui/menus/members/UiTextEntry.h"
 #include "game/ui/menus/options/UiBindingServices.h"
 #include "game/ui/menus/options/UiGraphicsEditor.h"
+#include "online/BalancingTool.h"
 #include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
@@ -223,6 +224,10 @@ class GameUiOnline final : public LeastUiOnlineServices {
   }
   bool IsContentAvailable(const char* packMask, uint32_t featureMask) override {
     return GetDLCManager().IsContentAvailable(packMask, featureMask);
+  }
+  // The default options set, unless the one held is still within its refresh time.
+  void RequestGameOptions() override {
+    if (BalancingTool* tool = GetBalancingTool()) tool->RefreshDefault(nullptr);
   }
 };
 
