@@ -10,6 +10,7 @@
 #include "online/DlcContentTable.h"
 #include "online/DlcSystem.h"
 #include "platform/store/StoreClient.h"
+#include "tools/packer/objects/ObjectSources.h"
 
 namespace zyn {
 namespace {
@@ -160,6 +161,25 @@ TEST_F(MountedManager, PacksForAModeLeaveOutThoseOfOtherModes) {
   EXPECT_EQ(manager.GetAvailablePacksForMode(2), 0x7u);
   EXPECT_EQ(manager.GetAvailablePacksForMode(5), 0x5u) << "pack 2's data is for mode 2 only";
   manager.ClearPacks();
+}
+
+TEST_F(MountedManager, APackedContentRecordNamesItsTablesAndMode) {
+  packer::ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource("id 114\nrecord dlc-data\ntables 63 8 121\nmode 2\n", "pack", &object, &error))
+      << error;
+  ASSERT_EQ(object.record.size(), GlobalDLCData::kMinimumSize);
+  manager.Update();
+  manager.AddPackData(4, object.record.data(), static_cast<uint32_t>(object.record.size()));
+  EXPECT_EQ(manager.GetTableObject(kContentDataMultiplayerLoadout), 63u);
+  EXPECT_EQ(manager.GetTableObject(kContentDataProgression), 8u);
+  EXPECT_EQ(manager.GetTableObject(kContentDataOutfits), 121u);
+  EXPECT_EQ(manager.GetAvailablePacksForMode(2), 0x7u) << "pack 4 is not mounted";
+  manager.ClearPacks();
+  for (const char* bad : {"tables 63 8\n", "tables 70000 0 0\n", "mode -1\n", "colour 3\n"}) {
+    packer::ObjectContents broken;
+    EXPECT_FALSE(packer::ParseObjectSource(std::string("id 114\nrecord dlc-data\n") + bad, "pack", &broken, &error)) << bad;
+  }
 }
 
 TEST_F(MountedManager, TheStorePageIsTheRunningGames) {
