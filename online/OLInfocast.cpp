@@ -10,8 +10,6 @@
 namespace zyn {
 namespace {
 
-constexpr uint32_t kParameterBuckets = 16;
-
 // The language the services are told about (the game's text language, through the hook
 // the online layer gives the library).
 int32_t ServicesLanguage() {

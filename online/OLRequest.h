@@ -67,6 +67,10 @@ class OLRequest : public RCObject {
   static constexpr uint32_t kNoId = 0xFFFFFFFFu;
   static constexpr uint32_t kNoRetryExpiry = 0xFFFFFFFFu;
   static constexpr double kTimeoutSeconds = 180.0;
+  /// Buckets of a call's parameter map.
+  static constexpr uint32_t kParameterBuckets = 16;
+  static constexpr int32_t kHttpNoContent = 204;
+  static constexpr int32_t kHttpNotFound = 404;
   static constexpr const char* kUnknownRequestName = "Unknown request";
 
   OLRequest(int32_t kind, OLRequestCallback* completion);

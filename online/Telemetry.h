@@ -1,9 +1,8 @@
 #pragma once
 // Game telemetry as level logic reports to it: metrics made by name, filled with the fields
 // that describe players and instances and with integer fields, and handed to the telemetry
-// sender; and the medkit tracker of the online rescue mode. The online services are not
-// built yet: the least telemetry in force until they are enables no metric, so nothing is
-// made, filled or sent, and its medkit tracker keeps nothing.
+// sender; and the medkit tracker of the online rescue mode. The game installs its telemetry
+// at initialisation (game/shell/telemetry/GameTelemetry.h); before that nothing is made.
 //
 //   zyn::Telemetry& telemetry = zyn::GetTelemetry();
 //   if (zyn::TelemetryMetric* metric = telemetry.MakeMetric("MP_CFH_BatteryPickedUp")) {
@@ -49,7 +48,7 @@ class Telemetry {
   virtual void ForgetMedkitPlayers() = 0;
 };
 
-/// Enables no metric and tracks nothing.
+/// Enables no metric and tracks nothing: the telemetry until the game installs its own.
 class LeastTelemetry final : public Telemetry {
  public:
   TelemetryMetric* MakeMetric(const char*) override { return nullptr; }

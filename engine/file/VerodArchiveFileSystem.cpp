@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/FatalError.h"
 #include "engine/file/ArchivePath.h"
@@ -26,6 +27,31 @@ VerodArchiveFileSystem::~VerodArchiveFileSystem() {
 const VerodEntry* VerodArchiveFileSystem::FindEntry(const char* path) const {
   if (entries_ == nullptr || !IsPathLengthValid(path)) return nullptr;
   return FindVerodEntry(entries_, entryCount_, HashArchivePath(path), languageMask_);
+}
+
+VerodCheck VerodArchiveFileSystem::CheckArchive(FileSystem* lower, const char* name) {
+  char part0[300];
+  if (lower == nullptr || snprintf(part0, sizeof(part0), "%s.verod", name) >= static_cast<int>(sizeof(part0)) ||
+      !lower->FileExists(part0))
+    return VerodCheck::HeaderMismatch;
+  const uint64_t part0Size = lower->GetFileSize(part0);
+  VerodHeader header{};
+  if (part0Size < sizeof(header)) return VerodCheck::HeaderMismatch;
+  ReadFileStart(lower, part0, reinterpret_cast<uint8_t*>(&header), sizeof(header));
+  const VerodCheck headerCheck = CheckVerodHeader(header, part0Size);
+  if (headerCheck != VerodCheck::Ok) return headerCheck;
+  std::vector<uint64_t> partSizes(header.partCount, 0);
+  partSizes[0] = part0Size;
+  for (uint32_t part = 1; part < header.partCount; ++part) {
+    char partName[300];
+    FormPartName(name, part, partName, sizeof(partName));
+    partSizes[part] = lower->FileExists(partName) ? lower->GetFileSize(partName) : 0;
+  }
+  std::vector<uint8_t> table(sizeof(VerodHeader) + static_cast<size_t>(header.entryCount) * sizeof(VerodEntry));
+  ReadFileStart(lower, part0, table.data(), static_cast<uint32_t>(table.size()));
+  uint32_t bad = 0;
+  return CheckVerodEntries(header, reinterpret_cast<const VerodEntry*>(table.data() + sizeof(VerodHeader)),
+                           partSizes.data(), &bad);
 }
 
 bool VerodArchiveFileSystem::OpenArchive(const char* name) {

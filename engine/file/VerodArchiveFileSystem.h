@@ -41,6 +41,10 @@ class VerodArchiveFileSystem : public ArchiveFileSystemBase {
 
   bool OpenArchive(const char* name) override;
   const char* GetArchiveName() override { return name_; }
+  /// The checks OpenArchive makes, without stopping the program: Ok when the archive of
+  /// that base name ("DLC\PACK4.000") would open; content that may arrive broken (pack
+  /// archives) is checked first and refused.
+  static VerodCheck CheckArchive(FileSystem* lower, const char* name);
 
   /// Whether DirectLocationExists claims this archive's locations (on by default).
   void SetDirectRecordFlag(bool claims) { directRecords_ = claims; }

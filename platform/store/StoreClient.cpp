@@ -43,6 +43,11 @@ std::string g_overlayDialog;
 uint64_t g_overlayRequestUser = 0;
 std::vector<std::pair<StoreClient::EventListener, void*>> g_eventListeners;
 std::vector<int32_t> g_pendingEvents;
+StoreClient::ContentInstalledListener g_contentListener = nullptr;
+void* g_contentUser = nullptr;
+std::vector<uint32_t> g_pendingContent;
+// The game's application id on the store.
+constexpr uint32_t kGameAppId = 900000;
 constexpr uint64_t kDefaultUserId = 1;
 constexpr size_t kMaxAchievementName = 128;
 
@@ -132,6 +137,7 @@ void StoreClient::Shutdown() {
   g_overlayListener = nullptr;
   g_overlayPending = false;
   g_pendingEvents.clear();
+  g_pendingContent.clear();
   StoreAppTicket::Reset();
 }
 
@@ -164,6 +170,11 @@ void StoreClient::RunCallbacks() {
   for (const int32_t event : events) {
     const auto listeners = g_eventListeners;  // a listener may remove itself
     for (const auto& [listener, user] : listeners) listener(event, user);
+  }
+  std::vector<uint32_t> installed;
+  installed.swap(g_pendingContent);
+  for (const uint32_t applicationId : installed) {
+    if (g_contentListener != nullptr) g_contentListener(applicationId, g_contentUser);
   }
   if (g_overlayPending) {
     g_overlayPending = false;
@@ -266,6 +277,20 @@ void StoreClient::ActivateOverlayToUser(const char* dialog, uint64_t userId) {
 }
 
 void StoreClient::ActivateOverlayInviteDialog(uint64_t lobby) { ActivateOverlayToUser("LobbyInvite", lobby); }
+
+void StoreClient::SetContentInstalledListener(ContentInstalledListener listener, void* user) {
+  g_contentListener = listener;
+  g_contentUser = user;
+}
+
+void StoreClient::QueueContentInstalled(uint32_t applicationId) { g_pendingContent.push_back(applicationId); }
+
+uint32_t StoreClient::GetAppId() { return kGameAppId; }
+
+void StoreClient::ActivateOverlayToStore(uint32_t applicationId, int32_t /*flag: the store's page options*/) {
+  g_overlayDialog = "store";
+  g_overlayRequestUser = applicationId;
+}
 
 const char* StoreClient::GetLastOverlayDialog() { return g_overlayDialog.c_str(); }
 uint64_t StoreClient::GetLastOverlayUser() { return g_overlayRequestUser; }

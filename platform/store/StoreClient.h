@@ -70,6 +70,19 @@ class StoreClient {
   /// Queues an event, delivered in order by the next RunCallbacks (tests).
   static void QueueEvent(int32_t event);
 
+  /// Downloadable content finished installing (the store's callback 1005), with the
+  /// content's application id.
+  static constexpr int32_t kContentInstalled = 1005;
+  using ContentInstalledListener = void (*)(uint32_t applicationId, void* user);
+  /// Registers the content-installed listener (one at a time); null removes it.
+  static void SetContentInstalledListener(ContentInstalledListener listener, void* user);
+  /// Queues a content-installed notification, delivered by the next RunCallbacks (tests).
+  static void QueueContentInstalled(uint32_t applicationId);
+  /// The running game's application id.
+  static uint32_t GetAppId();
+  /// Opens the overlay on the store page of an application; recorded only (dialog "store").
+  static void ActivateOverlayToStore(uint32_t applicationId, int32_t flag);
+
   /// The store folder that the processes of one machine share, ending in '/', made when
   /// missing; "" when there is none.
   static std::string GetStoreFolder();

@@ -112,7 +112,9 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
     return false;
   }
   for (const VerodArchiveContents& contents : archives) {
-    if (!WriteVerodArchive(outputFolder, contents)) {
+    const size_t folder = contents.baseName.find('/');
+    if (folder != std::string::npos) std::filesystem::create_directories(outputFolder + "/" + contents.baseName.substr(0, folder), created);
+    if (created || !WriteVerodArchive(outputFolder, contents)) {
       *error = "cannot write " + contents.baseName + " into " + outputFolder;
       return false;
     }

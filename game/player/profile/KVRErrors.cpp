@@ -11,6 +11,8 @@ constexpr int32_t kKnownCodes[] = {0, 102, 107, 200, 202, 203, 204, 205, 206, 40
 constexpr char kSeparator = ';';
 // The service's error text is read into a buffer of this size: longer texts are cut.
 constexpr size_t kErrorTextCapacity = 128;
+constexpr const char* kStatusCodeChild = "i16_Code";
+constexpr const char* kErrorCodesChild = "s_ErrorsCodes";
 
 }  // namespace
 
@@ -19,7 +21,17 @@ bool KVRErrors::IsKnownCode(int32_t code) {
 }
 
 void KVRErrors::AddCode(int32_t code) {
-  if (std::find(codes_.begin(), codes_.end(), code) == codes_.end()) codes_.push_back(code);
+  if (!HasCode(code)) codes_.push_back(code);
+}
+
+bool KVRErrors::HasCode(int32_t code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+
+bool KVRErrors::Parse(const KVRResultValue* value) {
+  if (value == nullptr) return false;
+  if (value->FindChildText(kStatusCodeChild) != nullptr) return HasCodes();
+  const char* text = value->FindChildText(kErrorCodesChild);
+  if (text != nullptr && strnlen(text, kMaxErrorText + 1) <= kMaxErrorText) ReadErrorCodes(text);
+  return HasCodes();
 }
 
 bool KVRErrors::ReadErrorCodes(const char* text) {

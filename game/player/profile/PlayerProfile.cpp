@@ -166,7 +166,7 @@ void PlayerProfile::Release() {
   SetPlayerInfo(nullptr);
   seen_.clear();
   seen_.shrink_to_fit();
-  account_ = MemberAccount{};
+  account_.Reset(KVRAccount::kNilUserId);
 }
 
 bool PlayerProfile::IsContentUnlocked(uint32_t index) const {
@@ -245,11 +245,10 @@ void PlayerProfile::CopyMultiplayerProgress(const LocalPlayerProfileData& other)
 }
 
 void PlayerProfile::ClearMembersAccount() {
-  account_ = MemberAccount{};
-  account_.userId = storeUserId_;
+  account_.Reset(storeUserId_);
 }
 
-void PlayerProfile::UpdateMembersAccount(const MemberAccount& account) {
+void PlayerProfile::UpdateMembersAccount(const KVRAccount& account) {
   if (account.userId == storeUserId_) account_ = account;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/player/profile/KVRAccount.h"
 #include "game/player/profile/PlayerProfileData.h"
 #include "game/player/profile/ProfileOnline.h"
 #include "game/player/profile/ProfileServices.h"
@@ -29,15 +30,6 @@ class ProfileReadyListener {
  public:
   virtual ~ProfileReadyListener() = default;
   virtual void OnProfileReady(PlayerProfile& profile) = 0;
-};
-
-/// The member account of the publisher's members service, as far as the profile uses it.
-struct MemberAccount {
-  /// The state of an account reset for a user (not linked).
-  static constexpr uint8_t kResetState = 2;
-  uint64_t userId = 0;
-  bool linked = false;
-  uint8_t state = kResetState;
 };
 
 /// The axes of the look options the camera reads.
@@ -132,8 +124,8 @@ class PlayerProfile {
   void CopyMultiplayerProgress(const LocalPlayerProfileData& other);
   void ShowStoreProfile(uint64_t userId) { GetProfileStore().ShowUserPage(userId); }
   void ClearMembersAccount();
-  void UpdateMembersAccount(const MemberAccount& account);
-  const MemberAccount& GetMembersAccount() const { return account_; }
+  void UpdateMembersAccount(const KVRAccount& account);
+  const KVRAccount& GetMembersAccount() const { return account_; }
   /// Adds play time to "i32_SpGenSeconds".
   void AddPlayTime(uint32_t seconds);
 
@@ -274,7 +266,7 @@ class PlayerProfile {
   std::unique_ptr<OnlinePlayerProfileData> online_;
   uint8_t syncState_ = kSyncFetch;
   ProfileReadyListener* readyListener_ = nullptr;
-  MemberAccount account_;
+  KVRAccount account_;
   std::vector<SeenItem> seen_;
 };
 

@@ -193,7 +193,7 @@ void PlayerProfile::PostAchievementToSocial(uint32_t achievementId, const char* 
   } else {
     CopyField(post.fields[0], message);
   }
-  if (local_ != nullptr && (local_->options.bits2 & kSocialSharingBit) != 0 && account_.linked) game.PostSocial(post);
+  if (local_ != nullptr && (local_->options.bits2 & kSocialSharingBit) != 0 && account_.socialConnected != 0) game.PostSocial(post);
 }
 
 }  // namespace zyn

@@ -9,8 +9,10 @@
 #include "online/OLAPI.h"
 #include "online/OLInfocast.h"
 #include "online/OLMetricsContext.h"
+#include "online/OLPlayerProfileRequest.h"
 #include "online/OLScriptOnlineLayer.h"
 #include "online/OLScriptRanking.h"
+#include "online/OnlineMembersService.h"
 #include "online/OnlineShellHooks.h"
 #include "online/feldra/core/Runtime.h"
 #include "platform/registry/SettingsFile.h"
@@ -55,8 +57,11 @@ void StartGameOnline() {
   ApplyServiceDomainSetting();
   CreateOLAPI(&GameOnlineConfig());
   if (!GetOLAPI().Initialise()) Log("[Online] The online services did not start (no service domain?): playing offline");
-  if (GetCreatedOLAPI() != nullptr) InstallScriptOnlineLayer();
   InstallScriptRanking();
+  if (GetCreatedOLAPI() == nullptr) return;
+  InstallScriptOnlineLayer();
+  InstallOnlineProfileClient();
+  InstallOnlineMembersService();
 }
 
 void FormatOnlineSummary(char* buffer, unsigned size) {

@@ -4,6 +4,8 @@
 #include "engine/file/LocalizedText.h"
 #include "engine/padshock/PadShock.h"
 #include "game/net/session/NetSessionQueries.h"
+#include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/profile/ProfileServices.h"
 #include "game/player/progression/MultiplayerItemData.h"
 #include "game/player/progression/ProgressionData.h"
@@ -12,6 +14,7 @@
 #include "game/shell/input/PadRumble.h"
 #include "game/shell/save/SaveRequests.h"
 #include "game/shell/tracker/MainTracker.h"
+#include "online/FacebookRequest.h"
 #include "online/UserManagerPC.h"
 
 namespace zyn {
@@ -47,6 +50,14 @@ class GameProfileServices final : public LeastProfileServices {
     if (achievement == nullptr) return false;
     *out = {achievement->bitIndex, achievement->text.Get()};
     return true;
+  }
+  // The wall post goes out under the current profile's account; nobody waits for the answer.
+  void PostSocial(const SocialPost& post) override {
+    const PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
+    if (profile == nullptr) return;
+    FacebookPost wallPost;
+    for (uint32_t i = 0; i < FacebookPost::kTextCount; ++i) wallPost.SetText(i, post.fields[i]);
+    RequestFacebookPost(profile->GetMembersAccount(), wallPost, nullptr);
   }
   int32_t FindAwardByName(const char* name, uint32_t list) override {
     return ProgressionData::Current().FindAwardByName(name, list);

@@ -62,7 +62,6 @@
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
-#include "game/shell/data/ContentMountPass.h"
 #include "game/shell/data/DataReloads.h"
 #include "game/shell/data/FlashUiBank.h"
 #include "game/shell/data/GeneralBank.h"
@@ -131,6 +130,7 @@
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/tasks/AsyncTaskManager.h"
 #include "game/shell/telemetry/GameMetrics.h"
+#include "game/shell/telemetry/GameTelemetry.h"
 #include "game/shell/timing/FrameTiming.h"
 #include "game/shell/timing/GameSoundServices.h"
 #include "game/shell/timing/TimeScaleManager.h"
@@ -404,7 +404,7 @@ void InitGame(uint32_t word) {
   OutfitManager::Create();
   GetOutfitManager().LoadData();
   GetDLCManager().SetContentDataReload(&ReloadContentData);
-  RunContentMountPass();
+  GetDLCManager().Update();  // the mount pass: the packs are in place before the game-flow data loads
   SetUpSaveStorage();
   InstallGameUiServices();
   InstallGameFrontEndServices();
@@ -429,7 +429,7 @@ void InitGame(uint32_t word) {
   LoadProgressionData();
   LoadMultiplayerItemData();
   Leaderboards::CreateManager();
-  BalancingTool::Create();
+  CreateBalancingTool();
   GetMenuManager().CreateHud();
   ClearNpcGlobalCounter();
   scripts.CreateGlobalObjectList();
@@ -447,6 +447,7 @@ void InitGame(uint32_t word) {
   world.SetLevelStartMarkerHook(&OnLevelStartMarker);
   ResetGameplayTables();
   GameMetrics::Init();
+  InstallGameTelemetry();
 }
 
 bool StartGame(uint32_t word) {
@@ -504,6 +505,7 @@ bool RunMainLoopFrame() {
   if (SaveLoad* saveLoad = GetSaveLoad()) saveLoad->Update();
   GetAsyncTaskManager().Step();
   GetMainTracker().Update();
+  GetDLCManager().Update();
   GetUiMenuStateManager().Update();
   UserManagerPC::GetInstance().Update();
   GetMovieLayer().PlayQueued();
@@ -555,6 +557,8 @@ void ExitGame() {
   LogUberComposites();
   LogNpcUsableSections();
   LogSplineRiders();
+  LogDLCSummary();
+  GameMetrics::LogCounts();
   StopGameOnline();  // logs the online line
   ShutDownGameScripts();
   GetSoundLayer().Shutdown();  // logs the sound line; the output stops before the process ends

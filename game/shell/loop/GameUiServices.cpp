@@ -37,6 +37,7 @@
 #include "game/ui/menus/members/UiTextEntry.h"
 #include "game/ui/menus/options/UiBindingServices.h"
 #include "game/ui/menus/options/UiGraphicsEditor.h"
+#include "online/BalancingTool.h"
 #include "online/DLCManager.h"
 #include "online/OLAPI.h"
 #include "online/UserManagerPC.h"
@@ -220,9 +221,14 @@ class GameUiOnline final : public LeastUiOnlineServices {
   int32_t PartySize() override { return GetOLAPI().GetPartySize(); }
   // A mounted pack brings every feature of its content.
   bool IsPackAvailable(uint32_t pack, uint32_t) override {
-    for (const ContentPack& mounted : GetDLCManager().GetPacks())
-      if (mounted.id == pack) return true;
-    return false;
+    return GetDLCManager().IsPackMountedWithFeatures(static_cast<int32_t>(pack), 0);
+  }
+  bool IsContentAvailable(const char* packMask, uint32_t featureMask) override {
+    return GetDLCManager().IsContentAvailable(packMask, featureMask);
+  }
+  // The default options set, unless the one held is still within its refresh time.
+  void RequestGameOptions() override {
+    if (BalancingTool* tool = GetBalancingTool()) tool->RefreshDefault(nullptr);
   }
   bool RequestLeaderboardRead(int32_t view, int32_t kind, uint32_t firstRank, uint32_t count,
                               LeaderboardReadListener* listener) override {

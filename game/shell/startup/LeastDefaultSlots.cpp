@@ -136,8 +136,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"StationHooks", kObjectDuplication},
     {"AdaptationCatalogue", kOnline},
     {"ContentAvailability", kOnline},
-    {"ProfileOnlineClient", kOnline},
-    {"Telemetry", kOnline},
     {"AimWorld", kShellWiring},
     {"HudAimTargets", kShellWiring},
     {"HudWeaponCharge", kShellWiring},

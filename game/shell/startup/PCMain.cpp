@@ -41,7 +41,7 @@
 #include "game/shell/startup/ShellTexts.h"
 #include "game/shell/window/GameWindow.h"
 #include "game/shell/window/WindowDevice.h"
-#include "online/DlcSystem.h"
+#include "online/DLCManager.h"
 #include "platform/registry/SettingsFile.h"
 #include "platform/store/StoreClient.h"
 #include "platform/system/InstanceActivation.h"
@@ -81,7 +81,7 @@ bool IsD3D11AllowedForData() {
 
 void Teardown(platform::InstanceLock* lock) {
   StopListeningForActivation();
-  DestroyDlcSystem();
+  DestroyDLCManager();
   ShutdownFileSystems();
   StopRenderDeviceManagers();
   ShutdownJobSystem();
@@ -222,7 +222,7 @@ int PCMain(char* commandLine) {
     Teardown(&lock);
     return kExitStartFailure;
   }
-  CreateDlcSystem();
+  CreateDLCManager();
   const int32_t textLanguage = ReadTextLanguageSetting();
   const int32_t voiceLanguage = HasVoiceArchive(kLanguageJapanese) && GetDefaultLanguage() == kLanguageJapanese
                                     ? ReadJapaneseVoiceSetting()

@@ -79,9 +79,14 @@ class LineParser {
     if (tokens.size() < 2 || tokens.size() % 2 != 0) return Fail("expected: archive BASE.000 name NAME id N [parts N]");
     ManifestArchive archive;
     archive.baseName = tokens[1];
-    if (archive.baseName.size() < 4 || archive.baseName.compare(archive.baseName.size() - 4, 4, ".000") != 0 ||
-        archive.baseName.find('/') != std::string::npos || archive.baseName.find('\\') != std::string::npos)
-      return Fail("an archive's base name is a file name ending in \".000\": " + archive.baseName);
+    // A content pack's archive stands in one folder of its own ("DLC\PACK4.000"); it is
+    // written to that folder under the output folder.
+    const size_t folder = archive.baseName.find('\\');
+    const std::string file = folder == std::string::npos ? archive.baseName : archive.baseName.substr(folder + 1);
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".000") != 0 || folder == 0 ||
+        archive.baseName.find('/') != std::string::npos || file.find('\\') != std::string::npos)
+      return Fail("an archive's base name is a file name ending in \".000\", in at most one folder: " + archive.baseName);
+    if (folder != std::string::npos) archive.baseName[folder] = '/';
     bool named = false;
     bool numbered = false;
     for (size_t i = 2; i < tokens.size(); i += 2) {

@@ -47,6 +47,7 @@
 #include "tools/packer/objects/physics/PhysicsObjectSources.h"
 #include "tools/packer/objects/combat/MeleeAttackWriter.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
+#include "tools/packer/objects/items/DlcDataWriter.h"
 #include "tools/packer/objects/items/MultiplayerItemObjectSources.h"
 #include "tools/packer/objects/items/OutfitTableWriter.h"
 #include "tools/packer/objects/items/ProgressionObjectSources.h"
@@ -65,7 +66,7 @@ namespace {
 
 enum class RecordKind {
   kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kOutfits, kUber, kHangingRope, kSoundInfo, kUiInfo,
-  kMovieGroup, kPlayer, kPartObject, kVehicle, kRigidBody, kNpc, kProp
+  kMovieGroup, kPlayer, kPartObject, kVehicle, kRigidBody, kNpc, kProp, kDlcData
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -195,6 +196,7 @@ class ObjectSourceReader {
       case RecordKind::kHangingRope: return HangingRopeLine(keyword, in, problem);
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kUiInfo: return ReadGlobalUiInfoLine(keyword, in, &uiInfo_, problem);
+      case RecordKind::kDlcData: return ReadDlcDataLine(keyword, in, &dlcData_, problem);
       case RecordKind::kMovieGroup: return ReadMovieDefinitionGroupLine(keyword, in, &movieGroup_, problem);
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
@@ -247,6 +249,8 @@ class ObjectSourceReader {
       if (!WriteMultiplayerItemRecord(multiplayerItems_, object_, problem)) return false;
     } else if (kind_ == RecordKind::kOutfits) {
       WriteOutfitTableRecord(outfits_, object_);
+    } else if (kind_ == RecordKind::kDlcData) {
+      WriteDlcDataRecord(dlcData_, object_);
     } else if (kind_ == RecordKind::kUber) {
       if (uber_.sections.empty()) return Fail(problem, "an uber record without sections");
       for (const UberSectionContents& section : uber_.sections) {
@@ -644,6 +648,7 @@ class ObjectSourceReader {
     else if (what == "hanging-rope") kind_ = RecordKind::kHangingRope;
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else if (what == "ui-info") kind_ = RecordKind::kUiInfo;
+    else if (what == "dlc-data") kind_ = RecordKind::kDlcData;
     else if (what == "movie-group") kind_ = RecordKind::kMovieGroup;
     else if (what == "player") kind_ = RecordKind::kPlayer;
     else if (what == "part-object") kind_ = RecordKind::kPartObject;
@@ -1291,6 +1296,7 @@ class ObjectSourceReader {
   ProgressionSource progression_;
   MultiplayerItemSource multiplayerItems_;
   OutfitTableSource outfits_;
+  DlcDataSource dlcData_;
   UberRecordContents uber_;
   float ropeDefaults_[zyn::kRopeParameterCount] = {};
   bool ropeDefaultsRead_ = false;

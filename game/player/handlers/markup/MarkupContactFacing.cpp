@@ -34,7 +34,7 @@ void MarkupContact::AcquireFacing(StateControl* ctx, bool) {
   const Markup* target = activity::TargetMarkup(*player);
   const Vector3 normal =
       GetAttachNormal(owner, target, MarkupGeometry::SegmentOf(player->attachParameter), player->attachPoint);
-  player->endRotation = KeepsHerHeading(ctx) ? Quaternion::FromAxisAngle(kUp, owner.rotation.z)
+  player->endRotation = KeepsHerHeading(ctx) ? Quaternion::FromAxisAngle(markup_contact_facing::kUp, owner.rotation.z)
                                              : FacingRotation(activity::Negate(normal));
   player->endPosition = player->attachPoint;
 }

@@ -7,19 +7,19 @@
 
 namespace zyn {
 
-bool KVRAccount::HasError(int32_t code) const { return std::find(errors.begin(), errors.end(), code) != errors.end(); }
+bool MembersMenuAccount::HasError(int32_t code) const { return std::find(errors.begin(), errors.end(), code) != errors.end(); }
 
 void ResetProfileMembersAccount() {
   if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->ClearMembersAccount();
 }
 
-void StoreProfileMembersAccount(const KVRAccount& account) {
+void StoreProfileMembersAccount(const MembersMenuAccount& account) {
   PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile();
   if (profile == nullptr) return;
-  MemberAccount stored;
-  stored.userId = account.userId;
-  stored.state = static_cast<uint8_t>(account.linkState);
-  stored.linked = account.linkState == KVRAccount::kLinked && account.socialLinked;
+  KVRAccount stored;
+  stored.Reset(account.userId);
+  stored.status = account.linkState;
+  stored.socialConnected = account.linkState == MembersMenuAccount::kLinked && account.socialLinked ? 1 : 0;
   profile->UpdateMembersAccount(stored);
 }
 

@@ -49,14 +49,14 @@ bool UiMenuStateMorvaneMembers::OnEnter(int32_t from, int32_t to) {
   account.ResetFor(ProfileMembersUserId());
   ResetProfileMembersAccount();
   if (from != kMenuStateProfileLoadScreen) ShowWaiting(true);
-  Send(KVRRequest::kReadStatus);
+  Send(MembersMenuRequest::kReadStatus);
   return true;
 }
 
-void UiMenuStateMorvaneMembers::Send(KVRRequest::Type type) {
+void UiMenuStateMorvaneMembers::Send(MembersMenuRequest::Type type) {
   // Held before it is sent: a service that answers at once finds it the current request.
-  request = std::make_shared<KVRRequest>(type, account, &requestCallback_);
-  const std::shared_ptr<KVRRequest> sent = request;
+  request = std::make_shared<MembersMenuRequest>(type, account, &requestCallback_);
+  const std::shared_ptr<MembersMenuRequest> sent = request;
   ClearPassword();  // the request carries its own copy
   GetUiMembersService().Submit(sent);
 }
@@ -89,31 +89,31 @@ void UiMenuStateMorvaneMembers::ShowTypedText() {
     CallPanel("UpdatePassword", {flashkit::Value(password)});
 }
 
-void UiMenuStateMorvaneMembers::OnRequestResult(int32_t result, KVRRequest* answered) {
+void UiMenuStateMorvaneMembers::OnRequestResult(int32_t result, MembersMenuRequest* answered) {
   if (answered == nullptr || answered != request.get()) return;  // a released request's late answer
-  const std::shared_ptr<KVRRequest> held = request;  // kept alive while it is read
-  const KVRRequest::Type type = answered->GetType();
-  const KVRAccount& returned = answered->Account();
-  if (result == KVRRequest::kResultSuccess) {
+  const std::shared_ptr<MembersMenuRequest> held = request;  // kept alive while it is read
+  const MembersMenuRequest::Type type = answered->GetType();
+  const MembersMenuAccount& returned = answered->Account();
+  if (result == MembersMenuRequest::kResultSuccess) {
     switch (type) {
-      case KVRRequest::kReadStatus:
+      case MembersMenuRequest::kReadStatus:
         StoreProfileMembersAccount(returned);
         OnAccountStatus(returned);
         break;
-      case KVRRequest::kSubmitEmail: Close(false, "KVR_PleaseConfirmYourEmail"); break;
-      case KVRRequest::kSubmitSameEmail: Close(true, "KVR_PleaseConfirmYourEmail"); break;
-      case KVRRequest::kSubmitPassword:
+      case MembersMenuRequest::kSubmitEmail: Close(false, "KVR_PleaseConfirmYourEmail"); break;
+      case MembersMenuRequest::kSubmitSameEmail: Close(true, "KVR_PleaseConfirmYourEmail"); break;
+      case MembersMenuRequest::kSubmitPassword:
         StoreProfileMembersAccount(returned);
         Close(true, "KVR_LinkSuccess");
         break;
     }
-  } else if (type == KVRRequest::kSubmitEmail && returned.HasError(KVRAccount::kErrorAccountExists)) {
+  } else if (type == MembersMenuRequest::kSubmitEmail && returned.HasError(MembersMenuAccount::kErrorAccountExists)) {
     SetSubState(kEnterPassword, true);
-  } else if (returned.HasError(KVRAccount::kErrorEmail)) {
+  } else if (returned.HasError(MembersMenuAccount::kErrorEmail)) {
     ShowMenuMessage(*this, "KVR_ErrorEmail");
-  } else if (returned.HasError(KVRAccount::kErrorPassword)) {
+  } else if (returned.HasError(MembersMenuAccount::kErrorPassword)) {
     ShowMenuMessage(*this, "KVR_ErrorPassword");
-  } else if (result == KVRRequest::kResultNotOnline) {
+  } else if (result == MembersMenuRequest::kResultNotOnline) {
     Close(false, "KVR_ErrorNotOnline");
   } else {
     Close(false, BeneathIsHub() ? "KVR_ErrorServer" : nullptr);
@@ -122,18 +122,18 @@ void UiMenuStateMorvaneMembers::OnRequestResult(int32_t result, KVRRequest* answ
   ShowWaiting(false);
 }
 
-void UiMenuStateMorvaneMembers::OnAccountStatus(const KVRAccount& status) {
+void UiMenuStateMorvaneMembers::OnAccountStatus(const MembersMenuAccount& status) {
   account = status;
   switch (account.linkState) {
-    case KVRAccount::kLinkedUnconfirmed:
+    case MembersMenuAccount::kLinkedUnconfirmed:
       SetSubState(kEditEmail, true);
       CallPanel("AnimateIn");
       return;
-    case KVRAccount::kNotLinked:
+    case MembersMenuAccount::kNotLinked:
       SetSubState(kEnterEmail, true);
       CallPanel("AnimateIn");
       return;
-    case KVRAccount::kLinked:
+    case MembersMenuAccount::kLinked:
       if (subState != kChecking) return;
       ReleaseRequest();
       if (PlayerProfile* profile = PlayerProfileManager::FindCurrentProfile()) profile->SetMembersPromptDone();
@@ -160,11 +160,11 @@ void UiMenuStateMorvaneMembers::Submit() {
       ShowWaiting(true);
       if (subState == kEnterPassword) {
         account.password = password;
-        Send(KVRRequest::kSubmitPassword);
+        Send(MembersMenuRequest::kSubmitPassword);
       } else {
         const bool unchanged = subState == kEditEmail && strcasecmp(email, account.email.c_str()) == 0;
         account.email = email;
-        Send(unchanged ? KVRRequest::kSubmitSameEmail : KVRRequest::kSubmitEmail);
+        Send(unchanged ? MembersMenuRequest::kSubmitSameEmail : MembersMenuRequest::kSubmitEmail);
       }
       return;
     case kRowLater:

@@ -46,26 +46,26 @@ class UiMenuStateMorvaneMembers final : public UiMenuStateGeneric {
   /// form closes once its notice is dismissed, without one at once.
   void Close(bool markDone, const char* message);
   void AnimateOut();
-  void OnRequestResult(int32_t result, KVRRequest* request);
-  void OnAccountStatus(const KVRAccount& status);
+  void OnRequestResult(int32_t result, MembersMenuRequest* request);
+  void OnAccountStatus(const MembersMenuAccount& status);
   void OnNoticeClosed(int answer, int user);
 
-  std::shared_ptr<KVRRequest> request;  ///< the request in flight; null when none
-  KVRAccount account;
+  std::shared_ptr<MembersMenuRequest> request;  ///< the request in flight; null when none
+  MembersMenuAccount account;
   int32_t textTarget = kTargetNone;
   float closeTimer = 0.0f;
   char email[kEmailBytes] = {};
   char password[kPasswordBytes] = {};
 
  private:
-  void Send(KVRRequest::Type type);
+  void Send(MembersMenuRequest::Type type);
   void ReleaseRequest();
   void ClearPassword();
   bool BeneathIsHub() const;
   const char* Text(const char* key);
 
   int32_t enteredFrom_ = -1;
-  Callback2P<UiMenuStateMorvaneMembers, void, int32_t, KVRRequest*> requestCallback_;
+  Callback2P<UiMenuStateMorvaneMembers, void, int32_t, MembersMenuRequest*> requestCallback_;
   Callback2P<UiMenuStateMorvaneMembers, void, int, int> noticeCallback_;
 };
 

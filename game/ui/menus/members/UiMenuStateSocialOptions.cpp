@@ -65,20 +65,20 @@ void UiMenuStateSocialOptions::RequestAccountStatus() {
   const uint64_t user = ProfileMembersUserId();
   account.ResetFor(user);
   ResetProfileMembersAccount();
-  if (statusRequest != nullptr && statusRequest->GetType() == KVRRequest::kReadStatus &&
+  if (statusRequest != nullptr && statusRequest->GetType() == MembersMenuRequest::kReadStatus &&
       statusRequest->Account().userId == user)
     return;
   // Held before it is sent: a service that answers at once finds it the current request.
-  statusRequest = std::make_shared<KVRRequest>(KVRRequest::kReadStatus, account, &statusCallback_);
-  const std::shared_ptr<KVRRequest> sent = statusRequest;
+  statusRequest = std::make_shared<MembersMenuRequest>(MembersMenuRequest::kReadStatus, account, &statusCallback_);
+  const std::shared_ptr<MembersMenuRequest> sent = statusRequest;
   GetUiMembersService().Submit(sent);
 }
 
-void UiMenuStateSocialOptions::OnStatusResult(int32_t result, KVRRequest* request) {
+void UiMenuStateSocialOptions::OnStatusResult(int32_t result, MembersMenuRequest* request) {
   if (request == nullptr || request != statusRequest.get()) return;  // an older check's answer
-  const std::shared_ptr<KVRRequest> answered = std::move(statusRequest);
+  const std::shared_ptr<MembersMenuRequest> answered = std::move(statusRequest);
   if (Manager() == nullptr || Manager()->CurrentId() != Id()) return;  // the player left the hub
-  if (result == KVRRequest::kResultSuccess) {
+  if (result == MembersMenuRequest::kResultSuccess) {
     account = request->Account();
     StoreProfileMembersAccount(account);
     ShowAccount();
@@ -95,7 +95,7 @@ void UiMenuStateSocialOptions::ShowAccount() {
     CallPanel("SetKVRStatusText", {flashkit::Value(Text(texts.statusTitle)), flashkit::Value(Text(texts.statusDetail)),
                                    flashkit::Value(false)});
   };
-  if (account.linkState == KVRAccount::kLinkedUnconfirmed) {
+  if (account.linkState == MembersMenuAccount::kLinkedUnconfirmed) {
     show(kUnconfirmedTexts);
   } else if (IsLinked() && account.socialLinked) {
     SendShareOption(false);
@@ -112,7 +112,7 @@ void UiMenuStateSocialOptions::ShowAccount() {
 }
 
 void UiMenuStateSocialOptions::ShowFailure(int32_t result) {
-  const char* errorKey = result == KVRRequest::kResultNotOnline ? "KVR_ErrorNotOnline" : "KVR_ErrorServer";
+  const char* errorKey = result == MembersMenuRequest::kResultNotOnline ? "KVR_ErrorNotOnline" : "KVR_ErrorServer";
   const flashkit::Value notLinked(Text("$KVR_NotLinked"));
   const flashkit::Value error(Text(errorKey));
   CallPanel("SetKVRStatusChecked", {flashkit::Value(true)});

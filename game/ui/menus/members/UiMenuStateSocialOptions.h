@@ -34,10 +34,10 @@ class UiMenuStateSocialOptions final : public UiMenuStateGeneric, public IImageR
   /// Shows the check running and asks the service for the account's status (a status request
   /// for the same user already out stays the one answered).
   void RequestAccountStatus();
-  void OnStatusResult(int32_t result, KVRRequest* request);
+  void OnStatusResult(int32_t result, MembersMenuRequest* request);
 
-  std::shared_ptr<KVRRequest> statusRequest;  ///< null when no check runs
-  KVRAccount account;
+  std::shared_ptr<MembersMenuRequest> statusRequest;  ///< null when no check runs
+  MembersMenuAccount account;
 
  private:
   /// True for the codes that act while a check runs.
@@ -47,9 +47,9 @@ class UiMenuStateSocialOptions final : public UiMenuStateGeneric, public IImageR
   void SendShareOption(bool fromInput);
   void Message(const char* key);
   const char* Text(const char* key);
-  bool IsLinked() const { return account.linkState == KVRAccount::kLinked; }
+  bool IsLinked() const { return account.linkState == MembersMenuAccount::kLinked; }
 
-  Callback2P<UiMenuStateSocialOptions, void, int32_t, KVRRequest*> statusCallback_;
+  Callback2P<UiMenuStateSocialOptions, void, int32_t, MembersMenuRequest*> statusCallback_;
 };
 
 }  // namespace zyn

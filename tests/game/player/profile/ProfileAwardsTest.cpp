@@ -107,9 +107,9 @@ TEST_F(AwardsTest, SocialPostsNeedSharingAndALinkedAccount) {
   profile.PostAchievementToSocial(89, "Sharp");
   EXPECT_TRUE(game.posts.empty());
   Local().options.bits2 |= 1u << 2;
-  MemberAccount account;
-  account.userId = profile.GetStoreUserId();
-  account.linked = true;
+  KVRAccount account;
+  account.Reset(profile.GetStoreUserId());
+  account.socialConnected = 1;
   profile.UpdateMembersAccount(account);
   profile.PostAchievementToSocial(89, "Sharp");
   ASSERT_EQ(game.posts.size(), 1u);

@@ -94,7 +94,7 @@ class GlobalDataTest : public ObjectTest {
     ForgetProgressionData();
     ForgetMultiplayerItemData();
     GetDLCManager().ClearPacks();
-    GetDLCManager().ClearMountedContent();
+    DestroyDLCManager();
     PlayerProfileManager::Destroy();
     SetSymbolNameLoader(nullptr);
     SetOutfitDataLoader(nullptr);
@@ -131,7 +131,7 @@ class GlobalDataTest : public ObjectTest {
     AddObject("GlobalGameFlow", object);
 
     packer::GameFlowSource pack;
-    pack.modes.push_back(Mode(1, {Map(10, kMapListedForPacks), Map(9, kMapListedAlways, 0, "vintrel")}));
+    pack.modes.push_back(Mode(1, {Map(10, kMapListedForPacks), Map(9, kMapListedAlways, 0, "4")}));
     packer::ObjectContents packObject = ObjectOf(6);  // any loaded object can carry a pack's table
     packer::WriteGameFlowRecord(pack, &packObject);
     AddObject("globaluiinfo", packObject);
@@ -430,7 +430,9 @@ TEST_F(GlobalDataTest, MapListsFollowTypesContentAndTheProfilesHiddenPacks) {
   EXPECT_STREQ(list[1].secondName, "harbour");
   EXPECT_EQ(list[0].unitId, 9);
 
-  GetDLCManager().MarkContentMounted("vintrel");
+  CreateDLCManager();
+  GetDLCManager().Update();  // the mount pass: the feature packs 1 to 3
+  RegisterPack();            // the pass lists the pack data objects it found (none here)
   ListAllGameModeMaps(list, 1);
   EXPECT_EQ(ids(list), (std::vector<uint16_t>{0xFF00, 0x0300, 0x0301}));
 

@@ -68,7 +68,7 @@ TEST_F(InitGameTest, LeavesTheManagersTheClearedRecordsAndTheHooks) {
 
   EXPECT_NE(CollectibleRegions::GetInstance(), nullptr);
   EXPECT_NE(Leaderboards::GetManager(), nullptr);
-  EXPECT_NE(BalancingTool::Get(), nullptr);
+  EXPECT_NE(GetBalancingTool(), nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().scriptObject, nullptr);
   EXPECT_EQ(GetScenarioManagerRecord().unitId, -1);
 

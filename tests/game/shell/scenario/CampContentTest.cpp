@@ -12,7 +12,7 @@ namespace {
 
 // A camp table as the game-flow data holds it: records of 88 bytes, names resolved.
 std::unique_ptr<CampRecord[]> MakeCampTable() {
-  static const char kPackName[] = "vintrel_camps";
+  static const char kPackName[] = "4";
   auto table = std::make_unique<CampRecord[]>(2);
   std::memset(table.get(), 0, sizeof(CampRecord) * 2);
   table[0].campId = 0x1111;
@@ -56,13 +56,13 @@ TEST(BaseCampEntryTest, ContentCampListedOnlyOnceItsPackIsMounted) {
   BaseCampEntry own, packed;
   own.Init(&table[0], 0);
   packed.Init(&table[1], 1);
-  GetDLCManager().ClearMountedContent();
 
   EXPECT_TRUE(IsCampContentAvailable(own));
   EXPECT_FALSE(IsCampContentAvailable(packed));
-  GetDLCManager().MarkContentMounted("Vintrel_Camps");
+  CreateDLCManager();
+  GetDLCManager().Update();  // the mount pass: the feature packs 1 to 3
   EXPECT_TRUE(IsCampContentAvailable(packed));
-  GetDLCManager().ClearMountedContent();
+  DestroyDLCManager();
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TEST(ManifestTest, BadLinesAreNamedByLine) {
       {"x.bin pc-w\\x.bin\ny.bin PC-W\\X.BIN languages french", "already given for these languages on line 2"},
       {"archive BIGFILE.000 name pc-w id 1", "archive listed twice"},
       {"archive TITLE.001 name pc-w id 1", "ending in \".000\""},
+      {"archive DLC\\PACKS\\PACK4.000 name pc-w id 1", "in at most one folder"},
+      {"archive \\PACK4.000 name pc-w id 1", "in at most one folder"},
+      {"archive DLC/PACK4.000 name pc-w id 1", "in at most one folder"},
       {"archive TITLE.000 name pc-w id 128", "archive id is 0 to 127"},
       {"archive TITLE.000 name pc-w id 1 parts 17", "part count is 1 to 16"},
       {"archive TITLE.000 name pc-w", "needs a name and an id"},
@@ -89,6 +92,15 @@ TEST(ManifestTest, SharedPathWithSeparateLanguagesIsAccepted) {
   EXPECT_EQ(mask, 1u << 15);
   EXPECT_FALSE(ParseLanguageList("english,", &mask));
   EXPECT_FALSE(ParseLanguageList("", &mask));
+}
+
+TEST(ManifestTest, AContentPackArchiveStandsInItsOwnFolder) {
+  Manifest manifest;
+  std::string error;
+  ASSERT_TRUE(ParseManifest("archive DLC\\PACK4.000 name pc-w id 2\nx.bin pc-w\\x.bin\n", "m", &manifest, &error))
+      << error;
+  ASSERT_EQ(manifest.archives.size(), 1u);
+  EXPECT_EQ(manifest.archives[0].baseName, "DLC/PACK4.000") << "written under the output folder's DLC folder";
 }
 
 }  // namespace

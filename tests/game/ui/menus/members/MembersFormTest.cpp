@@ -26,17 +26,17 @@ using Form = UiMenuStateMorvaneMembers;
 
 class HeldRequests final : public UiMembersService {
  public:
-  void Submit(const std::shared_ptr<KVRRequest>& request) override { held.push_back(request); }
+  void Submit(const std::shared_ptr<MembersMenuRequest>& request) override { held.push_back(request); }
   /// Answers the oldest held request.
-  void Answer(int32_t result, int32_t linkState = KVRAccount::kNotLinked, std::vector<int32_t> errors = {}) {
+  void Answer(int32_t result, int32_t linkState = MembersMenuAccount::kNotLinked, std::vector<int32_t> errors = {}) {
     ASSERT_FALSE(held.empty());
-    const std::shared_ptr<KVRRequest> request = held.front();
+    const std::shared_ptr<MembersMenuRequest> request = held.front();
     held.erase(held.begin());
     request->Account().linkState = linkState;
     request->Account().errors = errors;
     request->Complete(result);
   }
-  std::vector<std::shared_ptr<KVRRequest>> held;
+  std::vector<std::shared_ptr<MembersMenuRequest>> held;
 };
 
 // Characters typed by the test; edits as the window layer does for plain text.
@@ -96,7 +96,7 @@ class MembersFormTest : public MenuScreenFixture {
   void OpenFromHub() {
     Show(kMenuStateOptions);
     Show(kFormHub);
-    service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+    service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
     Show(kForm);
   }
   /// The form over another screen (the profile-load path's screen beneath is not the hub).
@@ -119,10 +119,10 @@ class MembersFormTest : public MenuScreenFixture {
 TEST_F(MembersFormTest, ANewUserGivesAKnownEmailThenThePasswordAndIsLinked) {
   OpenFromHub();
   ASSERT_EQ(service_.held.size(), 1u);
-  EXPECT_EQ(service_.held.front()->GetType(), KVRRequest::kReadStatus);
+  EXPECT_EQ(service_.held.front()->GetType(), MembersMenuRequest::kReadStatus);
   Members().OnButtonDown(kMenuCodeSelect, 0);
   EXPECT_EQ(Members().subState, Form::kChecking) << "nothing acts while checking";
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
   EXPECT_EQ(Members().subState, Form::kEnterEmail);
   EXPECT_TRUE(Contains(FormCalls(), "_root.KVR_mc.AnimateIn"));
 
@@ -134,9 +134,9 @@ TEST_F(MembersFormTest, ANewUserGivesAKnownEmailThenThePasswordAndIsLinked) {
   Members().SetSelectedIndex(Form::kRowSubmit);
   Members().OnButtonDown(kMenuCodeSelect, 0);
   ASSERT_EQ(service_.held.size(), 1u);
-  EXPECT_EQ(service_.held.front()->GetType(), KVRRequest::kSubmitEmail);
+  EXPECT_EQ(service_.held.front()->GetType(), MembersMenuRequest::kSubmitEmail);
   EXPECT_EQ(service_.held.front()->Account().email, "ann@example.org");
-  service_.Answer(7, KVRAccount::kNotLinked, {KVRAccount::kErrorAccountExists});
+  service_.Answer(7, MembersMenuAccount::kNotLinked, {MembersMenuAccount::kErrorAccountExists});
   EXPECT_EQ(Members().subState, Form::kEnterPassword) << "a known e-mail asks for the password";
   EXPECT_EQ(Members().selectedIndex, Form::kRowTextField);
 
@@ -147,10 +147,10 @@ TEST_F(MembersFormTest, ANewUserGivesAKnownEmailThenThePasswordAndIsLinked) {
   Members().SetSelectedIndex(Form::kRowSubmit);
   Members().OnButtonDown(kMenuCodeSelect, 0);
   ASSERT_EQ(service_.held.size(), 1u);
-  EXPECT_EQ(service_.held.front()->GetType(), KVRRequest::kSubmitPassword);
+  EXPECT_EQ(service_.held.front()->GetType(), MembersMenuRequest::kSubmitPassword);
   EXPECT_EQ(service_.held.front()->Account().password, "s3cret") << "the request carries the password";
   EXPECT_TRUE(Members().account.password.empty()) << "the form's account does not keep it";
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kLinked);
   EXPECT_EQ(notices_.Texts(), std::vector<std::string>({"KVR_LinkSuccess"}));
   EXPECT_TRUE(PromptDone());
   EXPECT_EQ(states_.CurrentId(), kForm) << "the form waits for the notice";
@@ -159,14 +159,14 @@ TEST_F(MembersFormTest, ANewUserGivesAKnownEmailThenThePasswordAndIsLinked) {
   RunFor(0.4f);
   EXPECT_EQ(states_.CurrentId(), kFormHub);
   ASSERT_EQ(service_.held.size(), 1u) << "the hub checks the account again";
-  EXPECT_EQ(service_.held.front()->GetType(), KVRRequest::kReadStatus);
+  EXPECT_EQ(service_.held.front()->GetType(), MembersMenuRequest::kReadStatus);
   EXPECT_STREQ(Members().password, "") << "leaving clears the typed text";
   EXPECT_STREQ(Members().email, "");
 }
 
 TEST_F(MembersFormTest, ALinkedUserNeverSeesTheFormAndTheUnconfirmedOneEditsTheEmail) {
   OpenElsewhere();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kLinked);
   EXPECT_TRUE(PromptDone());
   EXPECT_EQ(game_.profileSaves, std::vector<bool>({true}));
   EXPECT_TRUE(notices_.Texts().empty());
@@ -174,21 +174,21 @@ TEST_F(MembersFormTest, ALinkedUserNeverSeesTheFormAndTheUnconfirmedOneEditsTheE
   EXPECT_EQ(states_.CurrentId(), kMenuStateOptions);
 
   Show(kForm);
-  const std::shared_ptr<KVRRequest> check = service_.held.front();
+  const std::shared_ptr<MembersMenuRequest> check = service_.held.front();
   check->Account().email = "Old@Example.org";
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kLinkedUnconfirmed);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kLinkedUnconfirmed);
   EXPECT_EQ(Members().subState, Form::kEditEmail);
   EXPECT_STREQ(Members().email, "Old@Example.org");
   std::strcpy(Members().email, "old@example.ORG");
   Members().SetSelectedIndex(Form::kRowSubmit);
   Members().OnButtonDown(kMenuCodeSelect, 0);
   ASSERT_EQ(service_.held.size(), 1u);
-  EXPECT_EQ(service_.held.front()->GetType(), KVRRequest::kSubmitSameEmail) << "the same address, in another case";
+  EXPECT_EQ(service_.held.front()->GetType(), MembersMenuRequest::kSubmitSameEmail) << "the same address, in another case";
 }
 
 TEST_F(MembersFormTest, BackClosesSilentlyFromTheHubAndWithANoticeElsewhere) {
   OpenFromHub();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
   Members().OnButtonDown(kMenuCodeBack, 0);
   EXPECT_TRUE(notices_.Texts().empty());
   EXPECT_TRUE(PromptDone());
@@ -199,17 +199,17 @@ TEST_F(MembersFormTest, BackClosesSilentlyFromTheHubAndWithANoticeElsewhere) {
   states_.Update();
   service_.held.clear();  // the hub's new check
   Show(kForm);
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
   Members().OnButtonDown(kMenuCodeBack, 0);
   EXPECT_EQ(notices_.Texts(), std::vector<std::string>({"KVR_AccessKVRLater"}));
 }
 
 TEST_F(MembersFormTest, BackFromThePasswordReturnsToTheEmail) {
   OpenElsewhere();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
   Members().SetSelectedIndex(Form::kRowSubmit);
   Members().OnButtonDown(kMenuCodeSelect, 0);
-  service_.Answer(7, KVRAccount::kNotLinked, {KVRAccount::kErrorAccountExists});
+  service_.Answer(7, MembersMenuAccount::kNotLinked, {MembersMenuAccount::kErrorAccountExists});
   ASSERT_EQ(Members().subState, Form::kEnterPassword);
   Members().OnButtonDown(kMenuCodeBack, 0);
   EXPECT_EQ(Members().subState, Form::kEnterEmail);
@@ -218,14 +218,14 @@ TEST_F(MembersFormTest, BackFromThePasswordReturnsToTheEmail) {
 
 TEST_F(MembersFormTest, AWrongEmailOrPasswordShowsAMessageAndKeepsTheForm) {
   OpenElsewhere();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
-  const std::pair<int32_t, const char*> wrong[] = {{KVRAccount::kErrorEmail, "KVR_ErrorEmail"},
-                                                   {KVRAccount::kErrorPassword, "KVR_ErrorPassword"}};
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
+  const std::pair<int32_t, const char*> wrong[] = {{MembersMenuAccount::kErrorEmail, "KVR_ErrorEmail"},
+                                                   {MembersMenuAccount::kErrorPassword, "KVR_ErrorPassword"}};
   for (const auto& [error, notice] : wrong) {
     notices_.Clear(true);
     Members().SetSelectedIndex(Form::kRowSubmit);
     Members().OnButtonDown(kMenuCodeSelect, 0);
-    service_.Answer(7, KVRAccount::kNotLinked, {error});
+    service_.Answer(7, MembersMenuAccount::kNotLinked, {error});
     EXPECT_EQ(notices_.Texts(), std::vector<std::string>({notice}));
     EXPECT_EQ(Members().request, nullptr);
     RunFor(0.4f);
@@ -241,7 +241,7 @@ TEST_F(MembersFormTest, UnreachableOrOfflineServiceClosesTheForm) {
     std::vector<std::string> notices;
   };
   const Case cases[] = {
-      {"offline", false, KVRRequest::kResultNotOnline, {"KVR_ErrorNotOnline"}},
+      {"offline", false, MembersMenuRequest::kResultNotOnline, {"KVR_ErrorNotOnline"}},
       {"server, from the hub", true, 3, {"KVR_ErrorServer"}},
       {"server, elsewhere", false, 3, {}},
   };
@@ -251,10 +251,10 @@ TEST_F(MembersFormTest, UnreachableOrOfflineServiceClosesTheForm) {
     service_.held.clear();
     if (c.fromHub) {
       Show(kFormHub);
-      service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+      service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
     }
     Show(kForm);
-    service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+    service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
     Members().SetSelectedIndex(Form::kRowSubmit);
     Members().OnButtonDown(kMenuCodeSelect, 0);
     service_.Answer(c.result);
@@ -273,12 +273,12 @@ TEST_F(MembersFormTest, UnreachableOrOfflineServiceClosesTheForm) {
 
 TEST_F(MembersFormTest, ALateResultForAReleasedRequestIsIgnored) {
   OpenElsewhere();
-  const std::shared_ptr<KVRRequest> late = service_.held.front();
+  const std::shared_ptr<MembersMenuRequest> late = service_.held.front();
   states_.PopState(false, 0.0f);
   states_.Update();
   ASSERT_EQ(states_.CurrentId(), kMenuStateOptions);
-  late->Account().linkState = KVRAccount::kNotLinked;
-  late->Complete(KVRRequest::kResultSuccess);
+  late->Account().linkState = MembersMenuAccount::kNotLinked;
+  late->Complete(MembersMenuRequest::kResultSuccess);
   EXPECT_EQ(Members().subState, Form::kChecking);
   EXPECT_TRUE(notices_.Texts().empty());
 }

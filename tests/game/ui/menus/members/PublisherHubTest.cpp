@@ -23,17 +23,17 @@ constexpr int32_t kMembersForm = 76;
 // Holds every request until the test answers it.
 class HeldMembersService final : public UiMembersService {
  public:
-  void Submit(const std::shared_ptr<KVRRequest>& request) override { held.push_back(request); }
+  void Submit(const std::shared_ptr<MembersMenuRequest>& request) override { held.push_back(request); }
   /// Answers the newest request with the account's link state.
-  void Answer(int32_t result, int32_t linkState = KVRAccount::kNotLinked, bool social = false) {
+  void Answer(int32_t result, int32_t linkState = MembersMenuAccount::kNotLinked, bool social = false) {
     ASSERT_FALSE(held.empty());
-    const std::shared_ptr<KVRRequest> request = held.back();
+    const std::shared_ptr<MembersMenuRequest> request = held.back();
     held.pop_back();
     request->Account().linkState = linkState;
     request->Account().socialLinked = social;
     request->Complete(result);
   }
-  std::vector<std::shared_ptr<KVRRequest>> held;
+  std::vector<std::shared_ptr<MembersMenuRequest>> held;
 };
 
 class Messages final : public NotificationDisplayManagerBase {
@@ -102,30 +102,30 @@ TEST_F(PublisherHubTest, EntryChecksTheAccountAndEachLinkStateShowsItsTexts) {
     const char* status;
   };
   const Case cases[] = {
-      {KVRAccount::kLinkedUnconfirmed, false, "$KVR_EmailUnconfirmed", false, "KVR_EmailUnconfirmed"},
-      {KVRAccount::kLinked, true, "$Menu_Off", true, "KVR_Linked"},
-      {KVRAccount::kLinked, false, "$KVR_FacebookNotLinked", true, "KVR_Linked"},
-      {KVRAccount::kNotLinked, false, "$KVR_NotLinked", false, "KVR_NotLinked"},
+      {MembersMenuAccount::kLinkedUnconfirmed, false, "$KVR_EmailUnconfirmed", false, "KVR_EmailUnconfirmed"},
+      {MembersMenuAccount::kLinked, true, "$Menu_Off", true, "KVR_Linked"},
+      {MembersMenuAccount::kLinked, false, "$KVR_FacebookNotLinked", true, "KVR_Linked"},
+      {MembersMenuAccount::kNotLinked, false, "$KVR_NotLinked", false, "KVR_NotLinked"},
   };
   for (const Case& c : cases) {
     Reenter();
     std::vector<std::string> calls = Calls();
     EXPECT_TRUE(Contains(calls, "_root.morvane_mc.SetKVRStatusText KVR_Connecting")) << c.linkState;
     ASSERT_EQ(service_.held.size(), 1u);
-    EXPECT_EQ(service_.held.back()->GetType(), KVRRequest::kReadStatus);
-    service_.Answer(KVRRequest::kResultSuccess, c.linkState, c.social);
+    EXPECT_EQ(service_.held.back()->GetType(), MembersMenuRequest::kReadStatus);
+    service_.Answer(MembersMenuRequest::kResultSuccess, c.linkState, c.social);
     calls = Calls();
     EXPECT_TRUE(Contains(calls, std::string("_root.morvane_mc.SetShareText ") + c.share)) << c.linkState;
     EXPECT_TRUE(Contains(calls, std::string("_root.morvane_mc.SetKVRStatusText ") + c.status)) << c.linkState;
     EXPECT_EQ(Contains(calls, "_root.morvane_mc.SetKVRConfirmed"), c.confirmedCall) << c.linkState;
     EXPECT_TRUE(Contains(calls, "_root.morvane_mc.SetKVRStatusChecked")) << c.linkState;
     EXPECT_EQ(Hub().statusRequest, nullptr);
-    EXPECT_EQ(PlayerProfileManager::GetCurrentProfile().GetMembersAccount().state, c.linkState) << "stored in the profile";
+    EXPECT_EQ(PlayerProfileManager::GetCurrentProfile().GetMembersAccount().status, c.linkState) << "stored in the profile";
   }
 }
 
 TEST_F(PublisherHubTest, FailuresShowNotLinkedWithTheErrorAndAMessage) {
-  const std::pair<int32_t, const char*> failures[] = {{KVRRequest::kResultNotOnline, "KVR_ErrorNotOnline"},
+  const std::pair<int32_t, const char*> failures[] = {{MembersMenuRequest::kResultNotOnline, "KVR_ErrorNotOnline"},
                                                       {3, "KVR_ErrorServer"}};
   for (const auto& [result, error] : failures) {
     messages_.Clear(true);
@@ -160,7 +160,7 @@ TEST_F(PublisherHubTest, BackDuringTheCheckLeavesAndTheLateResultChangesNothing)
   states_.Update();
   EXPECT_EQ(states_.CurrentId(), kMenuStateOptions);
   Calls(movie);
-  service_.Answer(KVRRequest::kResultNotOnline);
+  service_.Answer(MembersMenuRequest::kResultNotOnline);
   EXPECT_TRUE(Calls(movie).empty());
   EXPECT_TRUE(messages_.Texts().empty());
 }
@@ -168,7 +168,7 @@ TEST_F(PublisherHubTest, BackDuringTheCheckLeavesAndTheLateResultChangesNothing)
 TEST_F(PublisherHubTest, RowsActByLinkState) {
   // Not linked: the members form opens; the share row refuses.
   Open();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kNotLinked);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kNotLinked);
   Hub().OnButtonDown(kMenuCodeSelect, 0);
   states_.Update();
   EXPECT_EQ(states_.CurrentId(), kMembersForm);
@@ -185,10 +185,10 @@ TEST_F(PublisherHubTest, RowsActByLinkState) {
   // Linked without the social network: the share row checks again.
   messages_.Clear(true);
   Hub().RequestAccountStatus();
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kLinked, false);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kLinked, false);
   Hub().OnButtonDown(kMenuCodeSelect, 0);
   EXPECT_EQ(service_.held.size(), 1u) << "a new check";
-  service_.Answer(KVRRequest::kResultSuccess, KVRAccount::kLinked, true);
+  service_.Answer(MembersMenuRequest::kResultSuccess, MembersMenuAccount::kLinked, true);
   // Linked with it: the members row refuses, left and right flip the share option.
   Hub().SetSelectedIndex(UiMenuStateSocialOptions::kRowMembers);
   Hub().OnButtonDown(kMenuCodeSelect, 0);
