@@ -1,7 +1,8 @@
 #pragma once
 // The general bank's render record: the handles of the renderer's built-in resources the game
 // data names, at fixed byte offsets. The screen effects' words lie from 4124 to 7684; the
-// occlusion queries' models and materials follow them. Handles are relocated 32-bit words the
+// occlusion queries' models and materials follow them, then the two subsurface-scattering
+// materials a pass's custom callback draws skin with. Handles are relocated 32-bit words the
 // loader wrote (a material, a render model, or 0 for one that is not loaded); each is checked
 // against what the render sections hold before it is used. The general bank hands the record
 // over once it is loaded, and takes it back when it goes.
@@ -24,12 +25,16 @@ enum : uint32_t {
   kRenderRecordQueryMaterials = 7688,        // two materials: the first and second query material
   kRenderRecordSecondQueryModel = 7696,      // render model: the second query model
   kRenderRecordSecondQueryMaterial = 7700,   // material: the second model's own
-  kGeneralBankRenderRecordSize = 7704,
+  kRenderRecordSubsurfaceMaterials = 7704,   // two materials: for flagged and for other materials
+  kGeneralBankRenderRecordSize = 7712,
 };
 inline constexpr uint32_t kRenderRecordQueryMaterialCount = 2;
+inline constexpr uint32_t kRenderRecordSubsurfaceMaterialCount = 2;
 static_assert(kRenderRecordQueryModel >= kRenderRecordScreenEffectsEnd);
 static_assert(kRenderRecordQueryMaterials + 4 * kRenderRecordQueryMaterialCount == kRenderRecordSecondQueryModel);
-static_assert(kGeneralBankRenderRecordSize % 4 == 0 && kRenderRecordSecondQueryMaterial + 4 == kGeneralBankRenderRecordSize);
+static_assert(kRenderRecordSecondQueryMaterial + 4 == kRenderRecordSubsurfaceMaterials);
+static_assert(kGeneralBankRenderRecordSize % 4 == 0 &&
+              kRenderRecordSubsurfaceMaterials + 4 * kRenderRecordSubsurfaceMaterialCount == kGeneralBankRenderRecordSize);
 
 /// Keeps the render record (kGeneralBankRenderRecordSize bytes; null: none, as before the
 /// bank is loaded). Main thread.

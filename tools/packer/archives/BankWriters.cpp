@@ -92,7 +92,8 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
 
 bool HasRenderRecord(const GeneralBankSource& bank) {
   return bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
-         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || !bank.screenEffectMaterials.empty() ||
+         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || bank.subsurfaceMaterialIds[0] != 0 ||
+         bank.subsurfaceMaterialIds[1] != 0 || !bank.screenEffectMaterials.empty() ||
          bank.offscreenDepthScale != 0.0f || bank.offscreenDepthRange != 0.0f || !bank.rigLights.empty() ||
          !bank.rigView.empty();
 }
@@ -127,6 +128,8 @@ void WriteRenderRecord(const GeneralBankSource& bank, ByteLayout& out, ObjectCon
       {zyn::kRenderRecordQueryMaterials + 4, bank.queryMaterialIds[1], kMaterialSectionType},
       {zyn::kRenderRecordSecondQueryModel, bank.secondQueryModelId, kRenderMeshSectionType},
       {zyn::kRenderRecordSecondQueryMaterial, bank.secondQueryMaterialId, kMaterialSectionType},
+      {zyn::kRenderRecordSubsurfaceMaterials, bank.subsurfaceMaterialIds[0], kMaterialSectionType},
+      {zyn::kRenderRecordSubsurfaceMaterials + 4, bank.subsurfaceMaterialIds[1], kMaterialSectionType},
   };
   for (const auto& handle : handles) {
     if (handle.id == 0) continue;

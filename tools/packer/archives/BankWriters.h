@@ -50,6 +50,7 @@ struct GeneralBankSource {
   uint32_t queryMaterialIds[2] = {0, 0};
   uint32_t secondQueryModelId = 0;
   uint32_t secondQueryMaterialId = 0;
+  uint32_t subsurfaceMaterialIds[2] = {0, 0};  // flagged and other skin's materials; 0: none
   std::vector<RenderRecordMaterial> screenEffectMaterials;  // the screen effects' words that name materials
   // The offscreen alpha composite's two floats, and the light rig's three light descriptors
   // and view settings as stored (empty: left zero).

@@ -890,6 +890,12 @@ class ObjectSourceReader {
                         Read(in, &bank_.secondQueryMaterialId, 1, 0xFFFFFFFF) && AtEnd(in);
       return read ? true : Fail(problem, "expected occlusion-query-models SHARED FIRST SECOND OTHER OWN");
     }
+    if (keyword == "subsurface-materials") {
+      // FLAGGED OTHER: the skin materials of flagged and of other materials (resource ids).
+      const bool read = Read(in, &bank_.subsurfaceMaterialIds[0], 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.subsurfaceMaterialIds[1], 1, 0xFFFFFFFF) && AtEnd(in);
+      return read ? true : Fail(problem, "expected subsurface-materials FLAGGED OTHER");
+    }
     if (IsRenderRecordLine(keyword)) {
       std::string why;
       return ReadRenderRecordLine(keyword, in, &bank_, &why) ? true : Fail(problem, why);

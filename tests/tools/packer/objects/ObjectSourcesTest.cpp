@@ -1288,6 +1288,8 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
        "x.object.txt:3: expected occlusion-query-models SHARED FIRST SECOND OTHER OWN"},
       {"id 1\nrecord general-bank\nocclusion-query-models 1 2 3 4 0\n",
        "x.object.txt:3: expected occlusion-query-models SHARED FIRST SECOND OTHER OWN"},
+      {"id 1\nrecord general-bank\nsubsurface-materials 1\n", "x.object.txt:3: expected subsurface-materials FLAGGED OTHER"},
+      {"id 1\nrecord general-bank\nsubsurface-materials 1 0\n", "x.object.txt:3: expected subsurface-materials FLAGGED OTHER"},
       {"id 1\nrecord game-flow\nmap 1 2 1 0 0\n", "x.object.txt:3: map before any mode"},
       {"id 1\nrecord game-flow\nmode 1 0 0\nrules 1\nrules 2\n", "x.object.txt:5: expected one rules"},
       {"id 1\nrecord game-flow\nmode 0 0 0\nrules 0\ntutorial-settings display=1\n",
