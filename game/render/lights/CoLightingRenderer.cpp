@@ -14,6 +14,7 @@
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/world/lights/LightScene.h"
 #include "game/render/ShaderConstants.h"
+#include "game/render/lights/LightShaderRecord.h"
 #include "game/render/lights/LowResLightRenderer.h"
 #include "game/render/lights/WetLights.h"
 #include "game/render/screen/BloomRender.h"
@@ -50,17 +51,6 @@ constexpr uint32_t kHDAOGlobalSlots = 3;
 constexpr uint32_t kSeparateBufferSlot = 1;
 constexpr float kCompositeKey = 0.0f;
 
-class LeastLightShaderSource final : public LightShaderSource {
- public:
-  const LightShaderSet* GetLightShaderSet() override { return &set_; }
-  Material* GetCompositeMaterial(bool) override { return nullptr; }
-  Material* GetHDAOCompositeMaterial(bool) override { return nullptr; }
-  RenderTexture* GetDefaultTexture() override { return nullptr; }
-
- private:
-  LightShaderSet set_;
-};
-
 bool CoLightingOnD3D11() { return RenderMode == kRenderModeD3D11; }
 
 const RenderDeviceSettings* Settings() {
@@ -81,8 +71,8 @@ Vector4 MatrixColumn(const Matrix& m, int column) {
 }  // namespace
 
 ServiceSlot<LightShaderSource>& LightShaderSourceSlot() {
-  static LeastLightShaderSource least;
-  static ServiceSlot<LightShaderSource> slot(least);
+  static RecordLightShaderSource record;
+  static ServiceSlot<LightShaderSource> slot(record, ServiceDefault::kReal);
   return slot;
 }
 

@@ -27,8 +27,8 @@ namespace zyn {
 class BloomRender;
 class SSAORender;
 
-/// Where the light shader set comes from (the general bank's render record); the least
-/// default is a set of null handles, whose draws draw nothing.
+/// Where the light shader set comes from: the general bank's render record in force
+/// (LightShaderRecord.h); tests put their own sets in the slot.
 class LightShaderSource {
  public:
   virtual ~LightShaderSource() = default;
