@@ -2,8 +2,11 @@
 
 #include "engine/instance/drawing/StencilState.h"
 #include "engine/render/device/CommonRenderDevice.h"
+#include "engine/render/models/CommonMaterial.h"
+#include "engine/render/models/CommonRenderModelInstance.h"
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
+#include "game/render/lights/CoLightingRenderer.h"
 
 namespace zyn {
 namespace {
@@ -63,6 +66,37 @@ DrawParams* RenderLightDrawDevice::BeginDraw(CommonRenderDevice* device, const L
   draw->SetStencilState(ToStencilState(params.stencil));
   draw->SetDepthRange(params.depthMin, params.depthMax);
   return draw;
+}
+
+RenderModelInstance* RenderLightDrawDevice::VolumeInstance(int32_t model) {
+  CommonRenderDevice* device = g_renderDevice;
+  if (device == nullptr || model < 0 || model >= int32_t{kVolumeModels}) return nullptr;
+  const LightShaderSet* set = LightShaderSourceSlot().Get().GetLightShaderSet();
+  void* resource = set != nullptr ? set->volumeModels[model] : nullptr;
+  VolumeSlot& slot = volumes_[model];
+  const uint32_t serial = device->GetDeviceSerial();
+  if (slot.deviceSerial == serial && slot.model == resource) return slot.instance;
+  // An earlier device's instance went with that device; only this device's is released.
+  if (slot.instance != nullptr && slot.deviceSerial == serial) slot.instance->Release();
+  slot = {serial, resource, nullptr};
+  if (resource == nullptr) return nullptr;
+  slot.instance = device->CreateRenderModelInstance(static_cast<RenderResource*>(resource));
+  if (slot.instance != nullptr) {
+    Material* material = model == kSpotVolumeModel ? set->spotVolumeMaterial : set->volumeMaterial;
+    slot.instance->SetGroupMaterial(0, dynamic_cast<CommonMaterial*>(material));
+  }
+  return slot.instance;
+}
+
+void RenderLightDrawDevice::DrawVolumeModel(int32_t model, const Matrix& matrix, const StencilRecord& stencil,
+                                            uint32_t passMask, const Vector4& constant0, float weight) {
+  auto* instance = dynamic_cast<CommonRenderModelInstance*>(VolumeInstance(model));
+  if (instance == nullptr) return;
+  const StencilState state = ToStencilState(stencil);
+  instance->SetStencil(&state);
+  instance->SetPassMask(passMask);
+  instance->SetParamVector(0, constant0);
+  instance->DrawWithMatrices(matrix, weight);
 }
 
 void RenderLightDrawDevice::DrawLightingBox(const LightDrawParams& params, const Matrix& world,

@@ -3,9 +3,10 @@
 // over its eight light-local corners, and the full-screen quad as a two-triangle strip with
 // the identity matrix, each through a transient draw parameter block that carries the
 // light's material, 24 constants, textures, stencil record, depth bounds and render-state
-// word. A draw without a material or a device is skipped: there is nothing it could shade.
-// The volume marks and the light-list switch are not drawn here yet: the render device has
-// no current-light-set operation and the general bank carries no volume models.
+// word; the stencil marks as instances of the light shader set's volume models (made once per
+// model and device, with their volume material). A draw without a material, model or device
+// is skipped: there is nothing it could shade. The light-list switch waits for the render
+// device's current-light-set operation.
 //
 //   zyn::LightDrawDeviceSlot().Get().DrawQuad(params, vertices);   // the game's device in force
 
@@ -17,6 +18,7 @@ namespace zyn {
 
 class CommonRenderDevice;
 class DrawParams;
+class RenderModelInstance;
 class VertexDecl;
 
 class RenderLightDrawDevice final : public LightDrawDevice {
@@ -31,9 +33,14 @@ class RenderLightDrawDevice final : public LightDrawDevice {
   RenderLightDrawDevice& operator=(const RenderLightDrawDevice&) = delete;
 
   void SetOnlyLight(IRenderLight*) override {}
-  void DrawVolumeModel(int32_t, const Matrix&, const StencilRecord&, uint32_t, const Vector4&, float) override {}
+  void DrawVolumeModel(int32_t model, const Matrix& matrix, const StencilRecord& stencil, uint32_t passMask,
+                       const Vector4& constant0, float weight) override;
   void DrawLightingBox(const LightDrawParams& params, const Matrix& world, const Vector4* corners) override;
   void DrawQuad(const LightDrawParams& params, const LightQuadVertex* vertices) override;
+
+  /// The instance volume model `model` (0 point, 1 spot, 2 box) draws with on the current
+  /// device; null without the model or a device.
+  RenderModelInstance* VolumeInstance(int32_t model);
 
  private:
   /// A transient block with everything of `params` but the matrix; null when nothing draws.
@@ -41,6 +48,16 @@ class RenderLightDrawDevice final : public LightDrawDevice {
   const VertexDecl* CornerFormat();
   const VertexDecl* QuadFormat();
 
+  /// One volume model's instance and what it was made for.
+  struct VolumeSlot {
+    uint32_t deviceSerial = 0;
+    const void* model = nullptr;
+    RenderModelInstance* instance = nullptr;
+  };
+  static constexpr uint32_t kVolumeModels = 3;
+  static constexpr int32_t kSpotVolumeModel = 1;
+
+  VolumeSlot volumes_[kVolumeModels] = {};
   VertexDecl* cornerFormat_ = nullptr;
   VertexDecl* quadFormat_ = nullptr;
 };

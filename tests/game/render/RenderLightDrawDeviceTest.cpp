@@ -10,7 +10,11 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/params/VertexDecl.h"
 #include "engine/render/resources/RenderResourceStandIns.h"
+#include "engine/core/statics/Service.h"
+#include "engine/render/models/CommonRenderModelInstance.h"
+#include "game/render/lights/CoLightingRenderer.h"
 #include "game/render/lights/RenderLightDrawDevice.h"
+#include "tests/support/RenderModelInstanceFixtures.h"
 #include "tests/support/TestRenderDevice.h"
 
 namespace {
@@ -114,6 +118,56 @@ TEST_F(RenderLightDrawDeviceTest, TheBoxIndicesCoverEveryCornerAndADrawWithoutMa
   lights.DrawLightingBox(params, zyn::Matrix{}, corners);
   lights.DrawQuad(params, vertices);
   EXPECT_TRUE(Draws().empty());
+}
+
+// A volume model as the bank's render record names one: a render resource that is a model.
+class VolumeModel final : public zyn::RenderResource, public zyn::test::FixtureModel {
+ public:
+  using FixtureModel::FixtureModel;
+  void Release() override {}
+};
+
+class VolumeShaders final : public zyn::LightShaderSource {
+ public:
+  const zyn::LightShaderSet* GetLightShaderSet() override { return &set; }
+  zyn::Material* GetCompositeMaterial(bool) override { return nullptr; }
+  zyn::Material* GetHDAOCompositeMaterial(bool) override { return nullptr; }
+  zyn::RenderTexture* GetDefaultTexture() override { return nullptr; }
+  zyn::LightShaderSet set;
+};
+
+// The stencil marks draw instances of the set's volume models, one made per model and device
+// with the model's volume material; a model the set lacks draws nothing.
+TEST(RenderLightDrawDeviceVolumes, EachVolumeModelDrawsOneInstanceWithItsVolumeMaterial) {
+  zyn::test::TestRenderDevice device;  // outside a frame: the instances queue nothing
+  zyn::test::FixtureMaterial volume(1, 0), spotVolume(2, 0);
+  VolumeModel point({&volume}), spot({&spotVolume});
+  VolumeShaders shaders;
+  shaders.set.volumeMaterial = &volume;
+  shaders.set.spotVolumeMaterial = &spotVolume;
+  shaders.set.volumeModels[0] = static_cast<zyn::RenderResource*>(&point);
+  shaders.set.volumeModels[1] = static_cast<zyn::RenderResource*>(&spot);
+  zyn::ScopedService<zyn::LightShaderSource> use(zyn::LightShaderSourceSlot(), shaders);
+  RenderLightDrawDevice lights;
+
+  zyn::RenderModelInstance* pointInstance = lights.VolumeInstance(0);
+  ASSERT_NE(pointInstance, nullptr);
+  EXPECT_EQ(lights.VolumeInstance(0), pointInstance) << "made once";
+  EXPECT_EQ(pointInstance->GetGroupMaterial(0), &volume);
+  zyn::RenderModelInstance* spotInstance = lights.VolumeInstance(1);
+  ASSERT_NE(spotInstance, nullptr);
+  EXPECT_EQ(spotInstance->GetGroupMaterial(0), &spotVolume);
+  EXPECT_EQ(lights.VolumeInstance(2), nullptr) << "no box model";
+  EXPECT_EQ(lights.VolumeInstance(3), nullptr);
+  EXPECT_EQ(lights.VolumeInstance(-1), nullptr);
+
+  zyn::Matrix matrix;
+  matrix.SetIdentity();
+  lights.DrawVolumeModel(0, matrix, zyn::kLightDefaultStencil, 0x4000, {0.5f, 0.25f, 0.0f, 1.0f}, 1.0f);
+  EXPECT_EQ(pointInstance->GetPassMask(), 0x4000u);
+  EXPECT_EQ(pointInstance->GetParamVector(0).x, 0.5f);
+  EXPECT_EQ(pointInstance->GetParamVector(0).w, 1.0f);
+  lights.DrawVolumeModel(2, matrix, zyn::kLightDefaultStencil, 0x4000, {}, 1.0f);  // nothing to draw
 }
 
 }  // namespace
