@@ -3,10 +3,16 @@
 #include <cmath>
 
 #include "engine/core/events/EventWorld.h"
+#include "engine/world/lights/WorldLightManager.h"
 #include "game/render/GameRenderFront.h"
+#include "game/render/lights/DeferredLightManager.h"
 
 namespace zyn {
 namespace {
+
+// The deferred light manager from start-up to the process's end (never destroyed: the
+// process ends without exit handlers, and the world's light manager outlives it).
+DeferredLightManager* g_deferredLightManager = nullptr;
 
 // Half the view in unit range, around its centre.
 constexpr float kHalfView = 0.5f;
@@ -35,6 +41,13 @@ ViewRect GetViewRect(int32_t layout) {
       {0.5f, 0.0f, 0.5f, 1.0f},  {0.0f, 0.0f, 1.0f, 0.5f}, {0.0f, 0.5f, 1.0f, 0.5f}};
   return layout >= 0 && layout < GameRender::kViewCount ? kLayouts[layout] : kLayouts[0];
 }
+
+DeferredLightManager& GameRender::CreateDeferredLightManager() {
+  if (g_deferredLightManager == nullptr) g_deferredLightManager = new DeferredLightManager(CreateWorldLightManager());
+  return *g_deferredLightManager;
+}
+
+DeferredLightManager* GameRender::GetDeferredLightManager() { return g_deferredLightManager; }
 
 bool GameRender::ProjectBeyondNearPlane(Vector3* out, const Vector3& point, int32_t view) const {
   return ProjectToView(out, point, view, true) && GetNearPlane(0) <= out->z;

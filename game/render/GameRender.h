@@ -21,6 +21,7 @@
 
 namespace zyn {
 
+class DeferredLightManager;
 struct GameRenderView;
 
 /// A view's rectangle as fractions of the render target.
@@ -88,6 +89,12 @@ class GameRender {
   /// The record of view `view` (0-8) that scripts change; null outside 0-8 or when the
   /// object keeps no records.
   virtual GameRenderView* FindViewRecord(int32_t view) = 0;
+
+  /// Makes the one deferred light manager over the world's light manager (made if missing)
+  /// and keeps it until shutdown; a second call keeps the first. Start-up, main thread.
+  static DeferredLightManager& CreateDeferredLightManager();
+  /// The deferred light manager, or null before CreateDeferredLightManager.
+  static DeferredLightManager* GetDeferredLightManager();
 
   /// ProjectToView in unit range, true only when the point lies at or beyond view 0's near
   /// plane.

@@ -1,12 +1,12 @@
 #include "game/render/RenderGlue.h"
 
-#include "game/render/LeastRenderGlue.h"
+#include "game/render/GameRenderGlue.h"
 
 namespace zyn {
 
 ServiceSlot<RenderGlue>& RenderGlueSlot() {
-  static LeastRenderGlue least;
-  static ServiceSlot<RenderGlue> slot(least);
+  static GameRenderGlue game;
+  static ServiceSlot<RenderGlue> slot(game, ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The render glue as the game start, game initialisation and level changes drive it: its
 // reset to a frame length, its per-frame step, the shader library, the game render object's lights and
-// terrain hook, the render override holder and the vision mode, and their resets. Game
-// rendering is not built yet: its least glue (LeastRenderGlue.h) keeps the frame length and
-// does nothing else.
+// terrain hook, the render override holder and the vision mode, and their resets. The game's
+// glue (GameRenderGlue.h) is in force unless a test installs another.
 //
 //   zyn::GetRenderGlue().Reset(zyn::kRenderGlueFrameSeconds);   // game start
 //   per in-game frame: zyn::GetRenderGlue().FrameStep(frameSeconds);
@@ -38,7 +37,7 @@ class RenderGlue {
   virtual void FrameStep(float frameSeconds) = 0;
 };
 
-/// The slot of the render glue in force (the least one until another is installed).
+/// The slot of the render glue in force (the game's unless another is installed).
 ServiceSlot<RenderGlue>& RenderGlueSlot();
 /// The render glue in force; never null.
 RenderGlue& GetRenderGlue();

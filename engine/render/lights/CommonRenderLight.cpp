@@ -177,4 +177,16 @@ float CommonRenderLight::GetSpotApexOffset() const {
   return common_ != nullptr ? common_->GetSpotSourceWidth() / tanHalfOuter_ : 0.0f;
 }
 
+const LightParams* CommonRenderLight::GetLightParams() const {
+  params_.color = colour_;
+  params_.intensity = intensity_;
+  params_.farDistance = range_;
+  params_.nearDistance = 0.0f;  // attenuation starts at the light
+  params_.innerAngle = spotInner_;
+  params_.outerAngle = spotOuter_;
+  params_.shadowMap = nullptr;
+  params_.world = matrix_;
+  return &params_;
+}
+
 }  // namespace zyn

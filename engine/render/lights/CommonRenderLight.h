@@ -12,6 +12,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/render/lights/CascadeBounds.h"
+#include "engine/render/lights/LightParams.h"
 #include "engine/render/resources/IRenderLight.h"
 
 namespace zyn {
@@ -62,6 +63,9 @@ class CommonRenderLight : public IRenderLight {
   static bool GetCascadeView(const IRenderScene* scene, CascadeView* out);
   void SetName(const char* name) override;
   void ReloadFromResource() override;
+  /// The colour, intensity, range, full spot angles and matrix the light holds now (no shadow
+  /// map: the back ends keep those in their frame records).
+  const LightParams* GetLightParams() const override;
 
   /// The intensity a frame draws with: the curve's value at the frame time (plus the light's
   /// phase) when the resource flickers and the option is on, its peak when the option is off.
@@ -128,6 +132,7 @@ class CommonRenderLight : public IRenderLight {
   uintptr_t userWord_ = 0;
   uint32_t type_ = 0;
   uint8_t flags_ = kFlagShadowsEnabled;
+  mutable LightParams params_{};
   float spotScale_ = 0.0f;
   float spotOffset_ = 0.0f;
   uint32_t cascadeMask_ = 0;

@@ -70,6 +70,10 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   void UpdateShadowDistance(const Vector4& viewerPlane);
   void SetNoShadowOverride(bool on) { noShadowOverride_ = on; }
   IRenderLight* GetRenderLight() const override { return renderLight_; }
+  /// The world's record of the light (its settings), or null for a light made without one;
+  /// the record outlives the light (the world removes the light before the record goes).
+  LightRecord* GetLightSettings() const override { return settings_; }
+  void SetLightSettings(LightRecord* settings) { settings_ = settings; }
   /// Appends the registered cells of an enabled light (at most `max`); their count.
   uint32_t GetCells(SceneCell** out, uint32_t max) override;
   uint32_t GetLightMask() const { return lightMask_; }
@@ -208,6 +212,7 @@ class SceneLight final : public SceneEntity, public ISceneLight {
   uint64_t updateStamp_ = 0;
   std::vector<SceneEntity*> litEntities_;
   const void* view_ = nullptr;
+  LightRecord* settings_ = nullptr;
 };
 
 }  // namespace zyn

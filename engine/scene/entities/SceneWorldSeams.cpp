@@ -120,7 +120,7 @@ void SceneImfEntities::SetUpdateMode(SceneEntity* entity, uint32_t first, uint32
 
 void* SceneImfEntities::GlobalCellGroup() { return scene_.GetCellGroup(SceneCellGroup::kGlobalGroup); }
 
-ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord&) {
+ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, LightRecord& record) {
   // A scene that draws takes the device's own resource, which its render light draws with.
   LightResource* resource = nullptr;
   if (CommonRenderDevice* device = scene_.Device()) {
@@ -129,7 +129,10 @@ ISceneLight* SceneLights::CreateSceneLight(const LightDescription& description, 
     resource = device->CreateLightResource(record, sizeof(record));
   }
   if (resource == nullptr) resource = new DescribedLightResource(description);
-  return scene_.CreateSceneLight(resource);
+  SceneLight* light = scene_.CreateSceneLight(resource);
+  // The deferred renderer reads the light's mode, weights and shape from the record.
+  if (light != nullptr) light->SetLightSettings(&record);
+  return light;
 }
 
 void SceneLights::ReleaseSceneLight(ISceneLight& light) {

@@ -14,6 +14,8 @@
 #include "engine/render/resources/IRenderSurface.h"
 #include "engine/world/lights/LightScene.h"
 #include "game/render/ShaderConstants.h"
+#include "game/render/lights/LightShaderRecord.h"
+#include "game/render/lights/LowResLightRenderer.h"
 #include "game/render/lights/WetLights.h"
 #include "game/render/screen/BloomRender.h"
 #include "game/render/screen/RenderStateDrawables.h"
@@ -28,6 +30,7 @@ CoLightingRenderer* g_active = nullptr;
 // The passes CreateLightPasses makes: the other subsystem's (kind 1, parameter 12), then the
 // low-resolution colour and separate-buffer passes (kind 2, parameter 5), all last in list 0.
 struct LightPasses {
+  uint32_t deviceSerial = 0;  // the device the passes were made on
   int32_t other = -1;
   uint32_t otherMask = 0;
   int32_t lowResColor = -1;
@@ -47,17 +50,6 @@ constexpr int32_t kHDAOMode = 2;
 constexpr uint32_t kHDAOGlobalSlots = 3;
 constexpr uint32_t kSeparateBufferSlot = 1;
 constexpr float kCompositeKey = 0.0f;
-
-class LeastLightShaderSource final : public LightShaderSource {
- public:
-  const LightShaderSet* GetLightShaderSet() override { return &set_; }
-  Material* GetCompositeMaterial(bool) override { return nullptr; }
-  Material* GetHDAOCompositeMaterial(bool) override { return nullptr; }
-  RenderTexture* GetDefaultTexture() override { return nullptr; }
-
- private:
-  LightShaderSet set_;
-};
 
 bool CoLightingOnD3D11() { return RenderMode == kRenderModeD3D11; }
 
@@ -79,8 +71,8 @@ Vector4 MatrixColumn(const Matrix& m, int column) {
 }  // namespace
 
 ServiceSlot<LightShaderSource>& LightShaderSourceSlot() {
-  static LeastLightShaderSource least;
-  static ServiceSlot<LightShaderSource> slot(least);
+  static RecordLightShaderSource record;
+  static ServiceSlot<LightShaderSource> slot(record, ServiceDefault::kReal);
   return slot;
 }
 
@@ -93,6 +85,8 @@ CoLightingRenderer::~CoLightingRenderer() {
 }
 
 CoLightingRenderer* CoLightingRenderer::Active() { return g_active; }
+int32_t CoLightingRenderer::LowResColorPass() { return g_lightPasses.lowResColor; }
+int32_t CoLightingRenderer::SeparatePass() { return g_lightPasses.separate; }
 uint32_t CoLightingRenderer::LowResColorPassMask() { return g_lightPasses.lowResColorMask; }
 uint32_t CoLightingRenderer::SeparatePassMask() { return g_lightPasses.separateMask; }
 
@@ -166,9 +160,9 @@ void CoLightingRenderer::DrawComposite(ScreenRenderMgr& manager) {
   } else if (ssao_ != nullptr && ssao_->GetAOTarget() != nullptr) {
     record.textures[1] = ssao_->GetAOTarget()->GetRenderTexture();
   }
+  auto* lowResLights = dynamic_cast<LowResLightRenderer*>(manager.GetEffect(ScreenRenderMgr::kLowResLightSlot));
   record.textures[0] = manager.GetHalfResSceneTexture();
-  // The low-resolution light buffer is made by the low-resolution light renderer, which
-  // this view does not run: texture 2 stays null.
+  record.textures[2] = lowResLights != nullptr ? lowResLights->HalfResTexture() : nullptr;
   record.constants[2] = {GetLightIntensityScale(), 0.0f, 0.0f, 0.0f};
   record.stencil = &kLightingStencil;
   LightShaderSource& source = LightShaderSourceSlot().Get();
@@ -179,8 +173,14 @@ void CoLightingRenderer::DrawComposite(ScreenRenderMgr& manager) {
   if (hdaoActive)
     for (uint32_t slot = 0; slot < kHDAOGlobalSlots; ++slot)
       QueueRestoreGlobalTexture(slot, standardPassMask, kCompositeKey);
+  if (lowResLights != nullptr && lowResLights->HalfResBuffer() != nullptr) {
+    QueueEvictRenderTarget(lowResLights->HalfResBuffer(), standardPassMask, kCompositeKey);
+    lowResLights->ForgetHalfResBuffer();
+  }
   if (ssao_ != nullptr) ssao_->ReleaseAOTarget(standardPassMask);
-  QueueBindGlobalTexture(kSeparateBufferSlot, source.GetDefaultTexture(), standardPassMask, kCompositeKey);
+  RenderTexture* separate = lowResLights != nullptr ? lowResLights->SeparateTexture() : nullptr;
+  QueueBindGlobalTexture(kSeparateBufferSlot, separate != nullptr ? separate : source.GetDefaultTexture(),
+                         standardPassMask, kCompositeKey);
 }
 
 void CoLightingRenderer::DrawStandard(const ISceneLight& light) {
@@ -329,6 +329,11 @@ void SetLightIntensityScaleIfActive(float x) {
 void CreateLightPasses() {
   CommonRenderDevice* device = g_renderDevice;
   if (device == nullptr) return;
+  // A device made anew has none of the passes an earlier one was given.
+  if (g_lightPasses.deviceSerial != device->GetDeviceSerial()) {
+    g_lightPasses = {};
+    g_lightPasses.deviceSerial = device->GetDeviceSerial();
+  }
   if (g_lightPasses.otherMask == 0)
     g_lightPasses.other = MakePass(*device, kOtherPassSort, kOtherPassFunctions, &g_lightPasses.otherMask);
   if (g_lightPasses.lowResColorMask == 0)

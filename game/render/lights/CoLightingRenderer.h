@@ -27,8 +27,8 @@ namespace zyn {
 class BloomRender;
 class SSAORender;
 
-/// Where the light shader set comes from (the general bank's render record); the least
-/// default is a set of null handles, whose draws draw nothing.
+/// Where the light shader set comes from: the general bank's render record in force
+/// (LightShaderRecord.h); tests put their own sets in the slot.
 class LightShaderSource {
  public:
   virtual ~LightShaderSource() = default;
@@ -70,7 +70,9 @@ class CoLightingRenderer final : public ScreenRenderMgr::IScreenRenderEffect, pu
 
   /// Takes the shader set and makes the renderer's resources on first use.
   void EnsureResources();
-  /// The composite: ambient occlusion, the low-resolution light buffer, the intensity scale.
+  /// The composite: ambient occlusion, the low-resolution light buffer, the intensity scale;
+  /// the buffers are the manager's low-resolution light effect's (read there, as an effect
+  /// may be replaced).
   void DrawComposite(ScreenRenderMgr& manager);
 
   const std::vector<LightDrawContext>& QueuedLights() const { return queuedLights_; }
@@ -81,7 +83,9 @@ class CoLightingRenderer final : public ScreenRenderMgr::IScreenRenderEffect, pu
 
   /// The renderer of the view being prepared; null between views.
   static CoLightingRenderer* Active();
-  /// The pass masks made by CreateLightPasses.
+  /// The passes made by CreateLightPasses, and their masks (-1 and 0 before).
+  static int32_t LowResColorPass();
+  static int32_t SeparatePass();
   static uint32_t LowResColorPassMask();
   static uint32_t SeparatePassMask();
 

@@ -1,15 +1,9 @@
 #include "game/render/lights/LightDrawServices.h"
 
+#include "game/render/lights/RenderLightDrawDevice.h"
+
 namespace zyn {
 namespace {
-
-class LeastLightDrawDevice final : public LightDrawDevice {
- public:
-  void SetOnlyLight(IRenderLight*) override {}
-  void DrawVolumeModel(int32_t, const Matrix&, const StencilRecord&, uint32_t, const Vector4&, float) override {}
-  void DrawLightingBox(const LightDrawParams&, const Matrix&, const Vector4*) override {}
-  void DrawQuad(const LightDrawParams&, const LightQuadVertex*) override {}
-};
 
 class LeastLightPlayer final : public LightPlayer {
  public:
@@ -21,8 +15,8 @@ class LeastLightPlayer final : public LightPlayer {
 }  // namespace
 
 ServiceSlot<LightDrawDevice>& LightDrawDeviceSlot() {
-  static LeastLightDrawDevice least;
-  static ServiceSlot<LightDrawDevice> slot(least);
+  static RenderLightDrawDevice device;
+  static ServiceSlot<LightDrawDevice> slot(device, ServiceDefault::kReal);
   return slot;
 }
 

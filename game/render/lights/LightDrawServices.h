@@ -1,10 +1,10 @@
 #pragma once
 // What the deferred light renderer needs of the render device and of the player, behind two
-// interfaces with least defaults. The device face takes the draws the renderer has fully
-// prepared (a volume model marked into the stencil, the lighting box over its eight
-// corners, a full-screen quad of four vertices); the least device draws nothing. The player
-// face gives player 0's light-reference point and lists a light on the player's drawables;
-// the least player is absent, so no light is ever listed.
+// interfaces. The device face takes the draws the renderer has fully prepared (a volume model
+// marked into the stencil, the lighting box over its eight corners, a full-screen quad of
+// four vertices); the render device's (RenderLightDrawDevice.h) is in force. The player face
+// gives player 0's light-reference point and lists a light on the player's drawables; the
+// least player is absent, so no light is ever listed.
 //
 //   zyn::ScopedService<zyn::LightDrawDevice> use(zyn::LightDrawDeviceSlot(), recorder);   // tests
 

@@ -2,11 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/DeviceManager.h"
-#include "engine/render/RenderDeviceSettings.h"
 #include "engine/render/device/CommonRenderDevice.h"
-#include "engine/render/device/RenderMode.h"
-#include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/immediate/MaterialParamBlock.h"
 #include "engine/render/passes/RenderPassCallback.h"
 #include "engine/render/resources/GeneralBankRenderRecord.h"
@@ -31,7 +27,6 @@ constexpr uint32_t kPostProcessSort = 2;
 constexpr uint32_t kFunctionSet = 5;
 constexpr uint32_t kPrepareBefore = 8;
 constexpr uint32_t kCompositeBefore = 7;
-constexpr Vector4 kOpaqueBlack = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr uint32_t kZeroFactor = 0;
 constexpr float kOffscreenMipBias = -1.0f;
 
@@ -75,14 +70,6 @@ void SceneHalfSize(uint32_t* w2, uint32_t* h2) {
   }
   *w2 = static_cast<uint32_t>(w > 0 ? w : 0) >> 1;
   *h2 = static_cast<uint32_t>(h > 0 ? h : 0) >> 1;
-}
-
-bool SixteenBitTarget() {
-  if (RenderMode != kRenderModeD3D11) return false;
-  IPCDeviceManager* manager = GetDeviceManager();
-  const RenderDeviceSettings* settings = manager != nullptr ? manager->GetSettings() : nullptr;
-  const auto* dx11 = dynamic_cast<const PCDX11DeviceManager*>(manager);
-  return settings != nullptr && settings->highPrecisionTargets && dx11 != nullptr && dx11->Has16BitBlending();
 }
 
 }  // namespace
@@ -169,7 +156,7 @@ void OffscreenAlphaRender::PrepareOffscreenAlpha(ScreenRenderMgr& manager, uint3
   uint32_t w2 = 0, h2 = 0;
   SceneHalfSize(&w2, &h2);
   ClearCurrentLights();
-  target_ = SixteenBitTarget() ? device->CreateRenderTarget(w2, h2, kHighPrecisionFlags, kHighPrecisionFormat)
+  target_ = HighPrecisionTargetsUsable() ? device->CreateRenderTarget(w2, h2, kHighPrecisionFlags, kHighPrecisionFormat)
                                : device->CreateRenderTarget(w2, h2, kPlainFlags, 0);
   device->AddSetRenderTarget(target_, manager.GetHalfResDepthBuffer(), 0, m, kInQueueOrder);
   device->AddClear(kClearColourOnly, m, kInQueueOrder, kOpaqueBlack, 1.0f, 0);

@@ -21,6 +21,9 @@ inline constexpr uint32_t kFullOutputPercent = 100;
 inline constexpr uint32_t kPercentSizeTargetFlags = 0x19;
 /// QueueClear's flag for the colour alone.
 inline constexpr uint32_t kClearColourOnly = 2;
+/// Clear colours: black with alpha 1 and with alpha 0.
+inline constexpr Vector4 kOpaqueBlack = {0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Vector4 kTransparentBlack = {0.0f, 0.0f, 0.0f, 0.0f};
 /// (1, 0, 0, 0): the first lane alone.
 inline constexpr Vector4 kFirstLaneOnly = {1.0f, 0.0f, 0.0f, 0.0f};
 

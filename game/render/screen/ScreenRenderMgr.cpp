@@ -1,6 +1,7 @@
 #include "game/render/screen/ScreenRenderMgr.h"
 
 #include "game/render/lights/CoLightingRenderer.h"
+#include "game/render/lights/LowResLightRenderer.h"
 
 #include "engine/camera/components/CameraComponent.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
@@ -103,6 +104,7 @@ RenderTexture* TextureOf(IRenderSurface* surface) { return surface != nullptr ? 
 ScreenRenderMgr::ScreenRenderMgr() {
   // The post-process passes come before the passes the effects make for themselves.
   RegisterPasses();
+  effects_[kLowResLightSlot] = std::make_unique<LowResLightRenderer>();
   effects_[kSSAOSlot] = std::make_unique<SSAORender>();
   effects_[kBloomSlot] = std::make_unique<BloomRender>();
   effects_[kCoLightingSlot] = std::make_unique<CoLightingRenderer>(static_cast<SSAORender*>(effects_[kSSAOSlot].get()),

@@ -1,7 +1,10 @@
 #include "game/render/screen/ScreenTargetDraws.h"
 
+#include "engine/render/DeviceManager.h"
+#include "engine/render/RenderDeviceSettings.h"
 #include "engine/render/device/CommonRenderDevice.h"
 #include "engine/render/device/RenderMode.h"
+#include "engine/render/dx11/PCDX11DeviceManager.h"
 #include "engine/render/immediate/MaterialParamBlock.h"
 #include "engine/render/resources/IRenderSurface.h"
 #include "game/render/ScreenQuads.h"
@@ -35,6 +38,14 @@ MaterialParamBlock BlurPass(IRenderSurface* source, const Vector4& step, const f
 }
 
 }  // namespace
+
+bool HighPrecisionTargetsUsable() {
+  if (RenderMode != kRenderModeD3D11) return false;
+  IPCDeviceManager* manager = GetDeviceManager();
+  const RenderDeviceSettings* settings = manager != nullptr ? manager->GetSettings() : nullptr;
+  const auto* dx11 = dynamic_cast<const PCDX11DeviceManager*>(manager);
+  return settings != nullptr && settings->highPrecisionTargets && dx11 != nullptr && dx11->Has16BitBlending();
+}
 
 IRenderSurface* DrawToNewTarget(Material* material, const MaterialParamBlock* params, uint32_t width,
                                 uint32_t height, uint32_t passMask, IRenderSurface* evictSource, uint32_t extraFlags,

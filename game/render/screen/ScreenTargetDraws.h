@@ -24,6 +24,10 @@ inline constexpr uint32_t kBlurTaps = 5;
 /// The sort key of every step: the colour pass runs equal keys in queue order.
 inline constexpr float kInQueueOrder = 0.0f;
 
+/// True on Direct3D 11 when the settings ask for high-precision targets and the device
+/// manager can blend into them (16-bit blending).
+bool HighPrecisionTargetsUsable();
+
 /// Makes a width x height target (`extraFlags` | kNewTargetFlags; `format` under Direct3D 11,
 /// `format9` under 9), switches to it, draws the material over it and evicts `evictSource`
 /// when given. Null without a device or when the target cannot be made (nothing queued then).

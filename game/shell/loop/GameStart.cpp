@@ -57,6 +57,7 @@
 #include "game/player/services/PlayerSpawnService.h"
 #include "game/render/GameRender.h"
 #include "game/render/RenderGlue.h"
+#include "game/render/lights/CoLightingRenderer.h"
 #include "game/render/ropes/GameRopeScene.h"
 #include "game/render/world/GameTerrainCallback.h"
 #include "game/render/screen/DynamicLightRig.h"
@@ -375,6 +376,7 @@ void InitGame(uint32_t word) {
   if (shell.GetSettings().benchmark) StartBenchmark(true);  // the run's unit becomes the shell's current unit
   RequestShaderLibrary();
   LoadGlobalBanks();
+  CreateLightPasses();  // the deferred lights' passes, once the banks' light shaders are in
   LoadFlashUiBank();
   LoadSampleAnimatedObject();
   LoadSampleLayeredObject();

@@ -61,7 +61,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MaterialTargets", kRender},
     {"MonitorServices", kRender},
     {"NpcPresentation", kRender},
-    {"RenderGlue", kRender},
     {"ScreenQuads", kRender},
     {"SkinRegionSource", kRender},
     {"SkyWorld", kRender},

@@ -90,9 +90,18 @@ uint32_t WriteMap(ByteLayout& out, const MapSource& source) {
   return map;
 }
 
+bool HasLightShaders(const GeneralBankSource& bank) {
+  for (uint32_t id : bank.lightVolumeModelIds)
+    if (id != 0) return true;
+  for (uint32_t id : bank.lightMaterialIds)
+    if (id != 0) return true;
+  return false;
+}
+
 bool HasRenderRecord(const GeneralBankSource& bank) {
-  return bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
-         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || !bank.screenEffectMaterials.empty() ||
+  return HasLightShaders(bank) || bank.queryModelId != 0 || bank.queryMaterialIds[0] != 0 || bank.queryMaterialIds[1] != 0 ||
+         bank.secondQueryModelId != 0 || bank.secondQueryMaterialId != 0 || bank.subsurfaceMaterialIds[0] != 0 ||
+         bank.subsurfaceMaterialIds[1] != 0 || !bank.screenEffectMaterials.empty() ||
          bank.offscreenDepthScale != 0.0f || bank.offscreenDepthRange != 0.0f || !bank.rigLights.empty() ||
          !bank.rigView.empty();
 }
@@ -127,12 +136,19 @@ void WriteRenderRecord(const GeneralBankSource& bank, ByteLayout& out, ObjectCon
       {zyn::kRenderRecordQueryMaterials + 4, bank.queryMaterialIds[1], kMaterialSectionType},
       {zyn::kRenderRecordSecondQueryModel, bank.secondQueryModelId, kRenderMeshSectionType},
       {zyn::kRenderRecordSecondQueryMaterial, bank.secondQueryMaterialId, kMaterialSectionType},
+      {zyn::kRenderRecordSubsurfaceMaterials, bank.subsurfaceMaterialIds[0], kMaterialSectionType},
+      {zyn::kRenderRecordSubsurfaceMaterials + 4, bank.subsurfaceMaterialIds[1], kMaterialSectionType},
   };
-  for (const auto& handle : handles) {
-    if (handle.id == 0) continue;
-    out.Put<uint32_t>(record + handle.offset, handle.id);
-    object->recordResources.push_back({record + handle.offset, handle.sectionType});
-  }
+  const auto put = [&](uint32_t offset, uint32_t id, uint8_t sectionType) {
+    if (id == 0) return;
+    out.Put<uint32_t>(record + offset, id);
+    object->recordResources.push_back({record + offset, sectionType});
+  };
+  for (const auto& handle : handles) put(handle.offset, handle.id, handle.sectionType);
+  for (uint32_t i = 0; i < zyn::kRenderRecordLightVolumeModelCount; ++i)
+    put(zyn::kRenderRecordLightVolumeModels + 4 * i, bank.lightVolumeModelIds[i], kRenderMeshSectionType);
+  for (uint32_t i = 0; i < zyn::kRenderRecordLightMaterialCount; ++i)
+    put(zyn::kRenderRecordLightMaterials + 4 * i, bank.lightMaterialIds[i], kMaterialSectionType);
   WriteScreenEffectWords(bank, record, out, object);
 }
 

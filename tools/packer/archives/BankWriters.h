@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/resources/GeneralBankRenderRecord.h"
 #include "tools/packer/ConductorSettingsWriter.h"
 #include "tools/packer/archives/ObjectFileWriter.h"
 
@@ -50,6 +51,11 @@ struct GeneralBankSource {
   uint32_t queryMaterialIds[2] = {0, 0};
   uint32_t secondQueryModelId = 0;
   uint32_t secondQueryMaterialId = 0;
+  uint32_t subsurfaceMaterialIds[2] = {0, 0};  // flagged and other skin's materials; 0: none
+  // The light shader set: its point, spot and box volume models and its materials by index
+  // (render model and material resource ids; 0: none).
+  uint32_t lightVolumeModelIds[zyn::kRenderRecordLightVolumeModelCount] = {};
+  uint32_t lightMaterialIds[zyn::kRenderRecordLightMaterialCount] = {};
   std::vector<RenderRecordMaterial> screenEffectMaterials;  // the screen effects' words that name materials
   // The offscreen alpha composite's two floats, and the light rig's three light descriptors
   // and view settings as stored (empty: left zero).

@@ -895,6 +895,29 @@ class ObjectSourceReader {
                         Read(in, &bank_.secondQueryMaterialId, 1, 0xFFFFFFFF) && AtEnd(in);
       return read ? true : Fail(problem, "expected occlusion-query-models SHARED FIRST SECOND OTHER OWN");
     }
+    if (keyword == "subsurface-materials") {
+      // FLAGGED OTHER: the skin materials of flagged and of other materials (resource ids).
+      const bool read = Read(in, &bank_.subsurfaceMaterialIds[0], 1, 0xFFFFFFFF) &&
+                        Read(in, &bank_.subsurfaceMaterialIds[1], 1, 0xFFFFFFFF) && AtEnd(in);
+      return read ? true : Fail(problem, "expected subsurface-materials FLAGGED OTHER");
+    }
+    if (keyword == "light-volume-models") {
+      // POINT SPOT BOX: the light shader set's volume models (resource ids).
+      bool read = true;
+      for (uint32_t& id : bank_.lightVolumeModelIds) read = read && Read(in, &id, 1, 0xFFFFFFFF);
+      return read && AtEnd(in) ? true : Fail(problem, "expected light-volume-models POINT SPOT BOX");
+    }
+    if (keyword == "light-material") {
+      // INDEX MATERIAL: the light shader set's material of that index (LightShaderRecord.h).
+      uint32_t index = 0;
+      uint32_t id = 0;
+      if (!Read(in, &index, 0, zyn::kRenderRecordLightMaterialCount - 1) || !Read(in, &id, 1, 0xFFFFFFFF) ||
+          !AtEnd(in) || bank_.lightMaterialIds[index] != 0)
+        return Fail(problem, "expected light-material INDEX MATERIAL with an index of 0 to " +
+                                 std::to_string(zyn::kRenderRecordLightMaterialCount - 1) + ", once each");
+      bank_.lightMaterialIds[index] = id;
+      return true;
+    }
     if (IsRenderRecordLine(keyword)) {
       std::string why;
       return ReadRenderRecordLine(keyword, in, &bank_, &why) ? true : Fail(problem, why);

@@ -250,5 +250,34 @@ TEST_F(CommonRenderLightTest, SteadyLightIgnoresTheFlickerOption) {
   for (const bool option : {false, true}) EXPECT_FLOAT_EQ(light.GetFlickeredIntensity(777, option), 3.0f);
 }
 
+// The deferred renderer draws a light with what it holds now, not with its resource's values.
+TEST_F(CommonRenderLightTest, ItsDrawParametersAreWhatItHoldsNow) {
+  Spot(0.3f, 0.6f);
+  TestLight light(Resource());
+  light.SetIntensity(3.0f);
+  light.SetColor({0.25f, 0.5f, 0.75f, 1.0f});
+  light.SetRange(900.0f);
+  light.SetSpotAngles(0.2f, 1.0f);
+  Matrix world;
+  world.SetIdentity();
+  world.m[3][0] = 10.0f;
+  world.m[3][2] = -4.0f;
+  light.SetMatrix(world);
+  const LightParams* params = light.GetLightParams();
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params->intensity, 3.0f);
+  EXPECT_EQ(params->color.y, 0.5f);
+  EXPECT_EQ(params->farDistance, 900.0f);
+  EXPECT_EQ(params->nearDistance, 0.0f);
+  EXPECT_EQ(params->innerAngle, light.GetSpotInner());
+  EXPECT_EQ(params->outerAngle, light.GetSpotOuter());
+  EXPECT_EQ(params->outerAngle, 1.0f);
+  EXPECT_EQ(params->shadowMap, nullptr);
+  EXPECT_EQ(params->world.m[3][0], 10.0f);
+  EXPECT_EQ(params->world.m[3][2], -4.0f);
+  light.SetIntensity(0.5f);
+  EXPECT_EQ(light.GetLightParams()->intensity, 0.5f) << "read again each time";
+}
+
 }  // namespace
 }  // namespace zyn

@@ -93,6 +93,7 @@ TEST_F(SceneWorldSeamsTest, TheWorldsLightsAreStaticSceneLightsOfTheirDescriptio
   ASSERT_NE(light, nullptr);
   auto* sceneLight = static_cast<zyn::SceneLight*>(light);
   EXPECT_FLOAT_EQ(sceneLight->GetRange(), 4.0f) << "the range of the description";
+  EXPECT_EQ(light->GetLightSettings(), &record) << "the world's record is the light's settings";
   light->PlaceInCellGroup(yard);
   light->SetTransform(At(5, 0, 5));
   light->SetActive(true);

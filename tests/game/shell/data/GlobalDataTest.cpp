@@ -229,10 +229,14 @@ TEST_F(GlobalDataTest, TheGeneralBankHandsItsRenderRecordToTheRenderer) {
   bank.queryMaterialIds[1] = 41;
   bank.secondQueryModelId = 0x1206;
   bank.secondQueryMaterialId = 42;
+  bank.subsurfaceMaterialIds[0] = 43;
+  bank.subsurfaceMaterialIds[1] = 44;
+  bank.lightMaterialIds[0] = 45;
+  bank.lightMaterialIds[kRenderRecordLightMaterialCount - 1] = 46;
   packer::ObjectContents object = ObjectOf(1);
   packer::WriteGeneralBankRecord(bank, &object);
   packer::SectionFileContents file = packer::ObjectSectionFile(object);
-  for (uint32_t id : {40u, 41u, 42u}) {
+  for (uint32_t id : {40u, 41u, 42u, 43u, 44u, 45u, 46u}) {
     packer::SectionFileSection material;
     material.type = 10;
     material.id = id;
@@ -248,8 +252,10 @@ TEST_F(GlobalDataTest, TheGeneralBankHandsItsRenderRecordToTheRenderer) {
   ASSERT_NE(record, nullptr);
   EXPECT_GE(record, GetGeneralBank() + kGeneralBankRenderWordsEnd) << "after the bank's words";
   const uint32_t offsets[] = {kRenderRecordQueryMaterials, kRenderRecordQueryMaterials + 4,
-                              kRenderRecordSecondQueryMaterial};
-  for (uint32_t i = 0; i < 3; ++i)
+                              kRenderRecordSecondQueryMaterial, kRenderRecordSubsurfaceMaterials,
+                              kRenderRecordSubsurfaceMaterials + 4, kRenderRecordLightMaterials,
+                              kGeneralBankRenderRecordSize - 4};
+  for (uint32_t i = 0; i < 7; ++i)
     EXPECT_EQ(GeneralBankRenderMaterial(offsets[i]), GetResolveSection(10)->GetData(40 + i)) << i;
   EXPECT_EQ(GeneralBankRenderModel(kRenderRecordQueryModel), nullptr) << "not loaded";
   EXPECT_EQ(GeneralBankRenderMaterial(kRenderRecordQueryModel), nullptr) << "a word that names no material";
