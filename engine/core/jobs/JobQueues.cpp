@@ -239,10 +239,6 @@ uint32_t JobWorkerMain(void* workerIndex) {
       taken = SpinForJobs([&item] { return TakeNextItem(item); });
       wake.EndSpin();
     }
-    // Adders wake nobody while a worker spins, counting on it to take their item; when
-    // more items wait than the spinners took, each taker hands one on to a sleeper, while
-    // the processors have room for another worker.
-    if (taken && wake.ShouldHandOn() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
     if (!taken) {
       wake.PrepareToSleep(worker);
       taken = TakeNextItem(item);
@@ -252,6 +248,11 @@ uint32_t JobWorkerMain(void* workerIndex) {
         wake.Sleep(worker);
       }
     }
+    // Adders wake nobody while a worker spins, counting on it to take their item; when
+    // more items wait than the spinners took, each taker hands one on to a sleeper, while
+    // the processors have room for another worker. A spinner's look after it registered to
+    // sleep counts too: several adds may each have counted on it, and it takes only one.
+    if (taken && wake.ShouldHandOn() && !(MainRing().IsEmpty() && SecondRing().IsEmpty())) wake.Wake(1);
     if (taken) RunJobItem(item);
   }
   return 1;
