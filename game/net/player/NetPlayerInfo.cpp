@@ -59,6 +59,7 @@ NetPlayerInfo::NetPlayerInfo()
   for (uint64_t& id : m_dsOwner.m_userInfoData) id = 0;
   ResetData();
   inactivity_.SetOwner(this);
+  m_dsStats.SetOwner(this);
 }
 
 NetPlayerInfo::~NetPlayerInfo() = default;
@@ -237,7 +238,10 @@ void NetPlayerInfo::ResetRound(bool dropGone) {
 void NetPlayerInfo::SetGone(bool gone, bool deleteWhenNobodyPlays) {
   if (!IsSettledMaster() || HasFlag(kFlagGone) == gone) return;
   SetFlagLocal(static_cast<int32_t>(kFlagGone), gone);
-  if (gone) SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
+  if (gone) {
+    m_dsStats.ResetStats(true, false, true);
+    SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
+  }
   // A player who was in the match while others still play stays until the round reset.
   if (deleteWhenNobodyPlays && !(OtherPlayerInGame(this) && HasFlag(kFlagInMatch))) DeleteIfMaster();
 }
@@ -549,6 +553,7 @@ void NetPlayerInfo::TickInactivity() {
 
 void NetPlayerInfo::PreUpdate() {
   TickInactivity();
+  m_dsStats.TakeScoreChanged();
   Resend();
 }
 
@@ -575,6 +580,7 @@ void NetPlayerInfo::ExpireAlliance() {
 
 void NetPlayerInfo::PostUpdate() {
   TickInactivity();
+  m_dsStats.TakeScoreChanged();
   ExpireAlliance();
   // The on-request filters let through only what a setter asked for.
   UpdateDataSet(&m_dsOwner);
@@ -586,27 +592,24 @@ void NetPlayerInfo::PostUpdate() {
   Resend();
 }
 
+// The host's side of the progression calls.
+
+void NetPlayerInfo::RMC_AdjustSalvage(int16_t salvage) { m_dsStats.AdjustSalvage(salvage); }
+
 // The calls whose game side is still only recorded.
 
-void NetPlayerInfo::RMC_AdjustSalvage(int16_t salvage) { calls_.Record("RMC_AdjustSalvage").integer = salvage; }
 void NetPlayerInfo::RMC_GiveCollectionTool(uint32_t toolID) { calls_.Record("RMC_GiveCollectionTool").first = toolID; }
 
 void NetPlayerInfo::RMC_SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage,
                                               const Corvane::MemberVector<int32_t>& vecCollectibles,
                                               const Corvane::MemberVector<int32_t>& vecActionCounters,
-                                              float matchRank, float /*matchRating*/, float /*matchVolatility*/) {
-  Call& call = calls_.Record("RMC_SetInitialProgression");
-  call.integer = xp;
-  call.wide = (static_cast<uint64_t>(static_cast<uint32_t>(prestige)) << 32) | static_cast<uint32_t>(salvage);
-  call.first = vecCollectibles.Size();
-  call.second = vecActionCounters.Size();
-  call.number = matchRank;
+                                              float /*matchRank*/, float /*matchRating*/, float /*matchVolatility*/) {
+  m_dsStats.ApplyInitialProgression(xp, prestige, salvage, vecCollectibles, vecActionCounters);
 }
 
-
-void NetPlayerInfo::RMC_SetPrestige(int32_t prestige) { calls_.Record("RMC_SetPrestige").integer = prestige; }
-void NetPlayerInfo::RMC_SetSalvage(int32_t salvage) { calls_.Record("RMC_SetSalvage").integer = salvage; }
-void NetPlayerInfo::RMC_SetXP(int32_t xp) { calls_.Record("RMC_SetXP").integer = xp; }
+void NetPlayerInfo::RMC_SetPrestige(int32_t prestige) { m_dsStats.SetPrestige(prestige); }
+void NetPlayerInfo::RMC_SetSalvage(int32_t salvage) { m_dsStats.SetSalvage(salvage); }
+void NetPlayerInfo::RMC_SetXP(int32_t xp) { m_dsStats.SetXp(xp); }
 
 void NetPlayerInfo::RMC_StartInstantAdaptation(int8_t adaptationIndex) {
   calls_.Record("RMC_StartInstantAdaptation").integer = adaptationIndex;

@@ -232,8 +232,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void RMC_SetVoteChoice(int8_t voteChoice);
   void RMC_AdjustSalvage(int16_t salvage);
   void RMC_GiveCollectionTool(uint32_t toolID);
-  /// Keeps the three integers, the two lists' sizes (first: collectibles, second: action
-  /// counters) and the match rank.
+  /// Host: the player's profile progression into the statistics (the three rankings unused).
   void RMC_SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage,
                                  const Corvane::MemberVector<int32_t>& vecCollectibles,
                                  const Corvane::MemberVector<int32_t>& vecActionCounters, float matchRank,
