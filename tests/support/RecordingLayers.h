@@ -422,6 +422,8 @@ class RecordingRules : public QuietGameRulesManager {
 class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
  public:
   void Update() override { Record("adaptation"); }
+  void FireThresholds(zyn::NetPlayerInfo&, int32_t, int32_t) override {}
+  void FireByKey(zyn::NetPlayerInfo&, uint32_t) override {}
 };
 
 class RecordingNpcs : public QuietNpcLayer {

@@ -5,6 +5,7 @@
 
 #include "game/net/objects/NetGame.h"
 #include "game/net/player/ConnectionQuality.h"
+#include "game/net/player/OneWayCalls.h"
 #include "game/net/player/TeamChangeRequests.h"
 #include "game/net/session/NetRMCContext.h"
 #include "game/net/session/NetSessionManagerBase.h"
@@ -20,13 +21,6 @@ namespace zyn {
 namespace {
 
 using Answer = NetSafeRMCContext<bool, Corvane::RefTemplate<NetPlayerInfo>>;
-
-/// A one-way call to the object's master, released by its caller once sent.
-Corvane::RMCContext* OneWayToMaster() {
-  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
-  return call;
-}
 
 bool Succeeded(BaseNetRMCContext* context, bool accepted) {
   return context->GetState() == Corvane::CallContext::kSucceeded && accepted;
@@ -62,7 +56,7 @@ NetPlayerInfo::NetPlayerInfo()
   m_dsStats.SetOwner(this);
 }
 
-NetPlayerInfo::~NetPlayerInfo() = default;
+NetPlayerInfo::~NetPlayerInfo() { UnlinkRecord(); }
 
 void NetPlayerInfo::Raise(dtp::SessionEvent event) {
   if (NetSessionManagerBase* sessions = FindSessionManager()) sessions->RaiseEvent(event, static_cast<void*>(this));
@@ -481,7 +475,7 @@ void NetPlayerInfo::SetVoteChoice(uint32_t choice) {
     return;
   }
   if (!IsOwnedByLocalStation()) return;
-  Corvane::RMCContext* call = OneWayToMaster();
+  Corvane::RMCContext* call = OneWayCall(kToObjectMaster);
   RMC_SetVoteChoice(*call, static_cast<int8_t>(vote));
   call->Release();
 }
@@ -554,6 +548,7 @@ void NetPlayerInfo::TickInactivity() {
 void NetPlayerInfo::PreUpdate() {
   TickInactivity();
   m_dsStats.TakeScoreChanged();
+  UpdateFlagEffects();
   Resend();
 }
 
@@ -589,30 +584,8 @@ void NetPlayerInfo::PostUpdate() {
   UpdateDataSet(&m_dsFlags);
   UpdateDataSet(&m_dsAlliance);
   UpdateDataSet(&m_dsAdaptations);
+  UpdateFlagEffects();
   Resend();
-}
-
-// The host's side of the progression calls.
-
-void NetPlayerInfo::RMC_AdjustSalvage(int16_t salvage) { m_dsStats.AdjustSalvage(salvage); }
-
-// The calls whose game side is still only recorded.
-
-void NetPlayerInfo::RMC_GiveCollectionTool(uint32_t toolID) { calls_.Record("RMC_GiveCollectionTool").first = toolID; }
-
-void NetPlayerInfo::RMC_SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage,
-                                              const Corvane::MemberVector<int32_t>& vecCollectibles,
-                                              const Corvane::MemberVector<int32_t>& vecActionCounters,
-                                              float /*matchRank*/, float /*matchRating*/, float /*matchVolatility*/) {
-  m_dsStats.ApplyInitialProgression(xp, prestige, salvage, vecCollectibles, vecActionCounters);
-}
-
-void NetPlayerInfo::RMC_SetPrestige(int32_t prestige) { m_dsStats.SetPrestige(prestige); }
-void NetPlayerInfo::RMC_SetSalvage(int32_t salvage) { m_dsStats.SetSalvage(salvage); }
-void NetPlayerInfo::RMC_SetXP(int32_t xp) { m_dsStats.SetXp(xp); }
-
-void NetPlayerInfo::RMC_StartInstantAdaptation(int8_t adaptationIndex) {
-  calls_.Record("RMC_StartInstantAdaptation").integer = adaptationIndex;
 }
 
 }  // namespace zyn

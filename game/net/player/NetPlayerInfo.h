@@ -28,6 +28,16 @@
 namespace zyn {
 
 class BaseNetRMCContext;
+class Instance;
+class NetPlayerInfo;
+class Player;
+class PlayerInfo;
+
+/// Host: a new player-info for a participant record, numbered one past the largest number
+/// in the store, with her alliance and public slot, linked to the record and published.
+/// Null, with `created` false, offline or without a session; `created` is true once the
+/// object was asked for.
+NetPlayerInfo* CreateNetPlayerInfo(PlayerInfo& record, uint8_t alliance, bool isPublic, bool* created);
 
 class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFields {
  public:
@@ -70,7 +80,20 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   static constexpr uint32_t kMatchFlags[] = {14, 15, 16};
 
   NetPlayerInfo();
+  /// The record forgets the object.
   ~NetPlayerInfo() override;
+
+  // Creation and links.
+  /// The owner's fields from the record (a nameless one is "Kolv Player <number>"), a new
+  /// player's data, statistics, alliance, flags and state, each sent.
+  void InitFromPlayerInfo(PlayerInfo& record);
+  /// Linked with its participant record, then the player joined unless she is gone.
+  void Initialize() override;
+  /// Removed from the store: the player left (unless already gone) and is gone.
+  void OnOperationEnd(Corvane::DOOperation& operation) override;
+  PlayerInfo* GetRecord() const { return record_; }
+  /// The first player of the player list whose player-info has the queen flag; null.
+  static Player* FindQueenPlayer();
 
   // Queries.
   /// Whether this station is the player's own: the owner's station handle is the local one.
@@ -225,6 +248,29 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void PreUpdate() override;
   void PostUpdate() override;
 
+  // Progression, sent to the host (SetXP from any station, the others from the owner's).
+  void SetXP(int32_t xp);
+  void SetSalvage(int32_t salvage);
+  void SetPrestige(int32_t prestige);
+  /// The host applies it and commits; the owner sends it.
+  void AdjustSalvage(int16_t delta);
+  /// The owner's profile progression: experience, prestige, salvage, the collected ids and
+  /// the noticeable-action pairs {id, value}.
+  void SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage, const Corvane::MemberVector<int32_t>& collected,
+                             const Corvane::MemberVector<int32_t>& actions);
+  /// The host fires the keyed adaptation of the tool; the owner sends it.
+  void GiveCollectionTool(uint32_t key);
+  /// Host: tells every station that the player's instant adaptation `index` started.
+  void StartInstantAdaptation(uint8_t index);
+
+  // Queen and priestess (the game rules): the flag when it differs, and its effects on the
+  // player's character each frame.
+  void SetQueen(bool value);
+  void SetPriestessEmpowered(bool value);
+  /// The character of the bound player-info record's player; null when none is spawned.
+  Instance* GetCharacter() const;
+  void UpdateFlagEffects();
+
   // The master's side of the remote calls.
   bool RMC_SetConnectionQuality(uint32_t score);
   bool RMC_SetFlag(bool value, uint32_t flag, uint32_t flagID);
@@ -245,6 +291,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
 
   // The caller's stubs.
   using Corvane::_DO_NetPlayerInfo::RMC_AdjustSalvage;
+  using Corvane::_DO_NetPlayerInfo::RMC_GiveCollectionTool;
   using Corvane::_DO_NetPlayerInfo::RMC_SetConnectionQuality;
   using Corvane::_DO_NetPlayerInfo::RMC_SetFlag;
   using Corvane::_DO_NetPlayerInfo::RMC_SetInitialProgression;
@@ -263,6 +310,9 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
  private:
   template <class Visit>
   static void ForEach(Visit visit);
+  void UnlinkRecord();
+  template <class Send>
+  void SendOneWay(uint32_t target, Send send);
   /// Set up on this station: initialised, or its master.
   bool IsPlaying() const;
   /// Master: an alliance whose end passed ends here and at the buddy.
@@ -287,6 +337,9 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   uint8_t resendState_ = 0;
   uint8_t remeasure_ = 0;
   NetCallLog calls_;
+  PlayerInfo* record_ = nullptr;
+  uint8_t shownQueen_ = 0;
+  uint8_t shownPriestess_ = 0;
 };
 
 }  // namespace zyn

@@ -15,6 +15,7 @@
 namespace zyn {
 
 class Instance;
+class NetPlayerInfo;
 
 /// One team's standing in the match: its progress (the sum of its players' progress counts,
 /// its score) against the target of its rule definition.
@@ -127,6 +128,11 @@ class MultiplayerAdaptationManager {
   static MultiplayerAdaptationManager& GetInstance();
   /// The per-frame update.
   virtual void Update() = 0;
+  /// Host: the player's experience this round went from `from` (excluded) to `to`: the
+  /// adaptations whose thresholds lie between fire.
+  virtual void FireThresholds(NetPlayerInfo& player, int32_t from, int32_t to) = 0;
+  /// Host: fires the keyed adaptation of `key` for the player.
+  virtual void FireByKey(NetPlayerInfo& player, uint32_t key) = 0;
 };
 
 /// The game-rules manager in force.
