@@ -497,6 +497,7 @@ bool NetPlayerInfo::SetAllianceLocal(uint8_t alliance) {
   if (!IsSettledMaster() || alliance == GetAlliance()) return false;
   m_dsData.m_netTeamID = static_cast<int8_t>(alliance);
   m_dsData.RequestUpdate();
+  RefreshCharacter();
   return true;
 }
 

@@ -30,6 +30,7 @@ namespace zyn {
 class BaseNetRMCContext;
 class Instance;
 class NetPlayerInfo;
+class NetPlayerPreferences;
 class Player;
 class PlayerInfo;
 
@@ -92,6 +93,22 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   /// Removed from the store: the player left (unless already gone) and is gone.
   void OnOperationEnd(Corvane::DOOperation& operation) override;
   PlayerInfo* GetRecord() const { return record_; }
+  NetPlayerPreferences* GetPreferences() const { return preferences_; }
+  void SetPreferences(NetPlayerPreferences* preferences) { preferences_ = preferences; }
+
+  // The owner's team and character.
+  /// Owner: asks the master for the alliance with the character her profile prefers in it.
+  void RequestAlliance(uint8_t alliance);
+  /// A character the table does not allow in her alliance is replaced by her preferred one;
+  /// then her preferences' loadout follows the alliance.
+  void RefreshCharacter();
+  /// Owner, alliance other than 0: the object id of the character the current profile
+  /// prefers in it (the alliance's default for no preference); -1 otherwise or when the table
+  /// has none.
+  int32_t GetCharacterForAlliance(uint8_t alliance) const;
+  /// A received data update (after `allianceBefore`): the owner follows an alliance the host
+  /// changed with a matching character; every station raises the info event.
+  void OnDataReceived(uint8_t allianceBefore);
   /// The first player of the player list whose player-info has the queen flag; null.
   static Player* FindQueenPlayer();
 
@@ -338,6 +355,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   uint8_t remeasure_ = 0;
   NetCallLog calls_;
   PlayerInfo* record_ = nullptr;
+  NetPlayerPreferences* preferences_ = nullptr;
   uint8_t shownQueen_ = 0;
   uint8_t shownPriestess_ = 0;
 };

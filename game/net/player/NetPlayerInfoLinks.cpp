@@ -3,6 +3,7 @@
 // the session that the player left.
 
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/player/NetPlayerPreferences.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
@@ -56,6 +57,7 @@ void NetPlayerInfo::InitFromPlayerInfo(PlayerInfo& record) {
   m_dsStates.m_sessionState = 0;
   UpdateDataSet(&m_dsStates);
   m_dsAdaptations.RequestUpdate();
+  if (IsOwnedByLocalStation()) CreateNetPlayerPreferences(*this);
 }
 
 void NetPlayerInfo::Initialize() {
@@ -63,6 +65,8 @@ void NetPlayerInfo::Initialize() {
   if (linked != nullptr) record_ = linked;
   NetObject::Initialize();
   if (!HasFlag(kFlagGone)) Raise(dtp::kSessionPlayerJoined);
+  RefreshCharacter();
+  if (IsOwnedByLocalStation() && preferences_ == nullptr) CreateNetPlayerPreferences(*this);
   pendingFlags_.SetNextSequence(m_dsFlags.m_ID + 1);
 }
 
@@ -80,6 +84,8 @@ void NetPlayerInfo::UnlinkRecord() {
   // The record outlives the object in the player-info list's pool: it must not point here.
   if (record_ != nullptr && record_->netInfo == this) record_->netInfo = nullptr;
   record_ = nullptr;
+  // The preferences go with their own object; they must not point here.
+  if (preferences_ != nullptr) preferences_ = nullptr;
 }
 
 Player* NetPlayerInfo::FindQueenPlayer() {

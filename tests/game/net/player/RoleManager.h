@@ -1,6 +1,6 @@
 #pragma once
 // A network manager whose session has the role the test gives (host unless told) and the
-// game mode it sets, in force for the test's length.
+// game mode and session state it sets, in force for the test's length.
 
 #include <cstdint>
 
@@ -10,10 +10,17 @@
 
 namespace test {
 
+/// A session manager in the state the test sets.
+class StateSessions final : public zyn::NetSessionManagerBase {
+ public:
+  uint16_t GetCurrentStateId() const override { return state; }
+  uint16_t state = kStateNone;
+};
+
 class RoleManager final : public zyn::NetManagerBase {
  public:
   RoleManager() : previous_(GetInstance()) {
-    SetSessionManager(new zyn::NetSessionManagerBase);
+    SetSessionManager(sessions_ = new StateSessions);
     SetInstance(this);
   }
   ~RoleManager() override { SetInstance(previous_); }
@@ -21,6 +28,7 @@ class RoleManager final : public zyn::NetManagerBase {
   RoleManager& operator=(const RoleManager&) = delete;
   void OnConnectionLost(uint32_t /*kind*/) override {}
   void SetGameMode(uint32_t mode) { GetSessionManager()->GetSessionParams().gameMode = mode; }
+  void SetSessionState(uint16_t state) { sessions_->state = state; }
   bool host = true;
 
  protected:
@@ -31,6 +39,7 @@ class RoleManager final : public zyn::NetManagerBase {
 
  private:
   zyn::NetManagerBase* previous_;
+  StateSessions* sessions_ = nullptr;
 };
 
 }  // namespace test
