@@ -1,7 +1,7 @@
 // The queen and priestess flags on the player's character: the events that switch her
 // appearance, sent once the character exists and each time the flag changes after that.
 
-#include "engine/core/events/EventManager.h"
+#include "engine/core/events/EventSystem.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/player/Player.h"
 #include "game/player/progression/PlayerInfo.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/events/ActionGraphValue.h"
+#include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/net/player/NetPlayerInfo.h"
