@@ -84,8 +84,6 @@ void NetPlayerInfo::UnlinkRecord() {
   // The record outlives the object in the player-info list's pool: it must not point here.
   if (record_ != nullptr && record_->netInfo == this) record_->netInfo = nullptr;
   record_ = nullptr;
-  // The preferences go with their own object; they must not point here.
-  if (preferences_ != nullptr) preferences_ = nullptr;
 }
 
 Player* NetPlayerInfo::FindQueenPlayer() {

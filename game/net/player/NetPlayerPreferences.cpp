@@ -73,6 +73,13 @@ NetPlayerPreferences::NetPlayerPreferences() {
   m_dsTeam.m_iTeam = 0;
 }
 
+NetPlayerPreferences::~NetPlayerPreferences() { UnlinkFromInfo(); }
+
+void NetPlayerPreferences::UnlinkFromInfo() {
+  NetPlayerInfo* info = GetPlayerInfo();
+  if (info != nullptr && info->GetPreferences() == this) info->SetPreferences(nullptr);
+}
+
 void NetPlayerPreferences::BindToPlayerInfo(NetPlayerInfo& info) {
   m_netPlayerInfoHandle.m_Handle = info.m_dsOwner.m_netPlayerInfoHandle;
   info.SetPreferences(this);
@@ -86,9 +93,7 @@ void NetPlayerPreferences::Initialize() {
 }
 
 void NetPlayerPreferences::OnOperationEnd(Corvane::DOOperation& operation) {
-  if (operation.GetID() != Corvane::kOpRemoveFromStore) return;
-  NetPlayerInfo* info = GetPlayerInfo();
-  if (info != nullptr && info->GetPreferences() == this) info->SetPreferences(nullptr);
+  if (operation.GetID() == Corvane::kOpRemoveFromStore) UnlinkFromInfo();
 }
 
 NetPlayerInfo* NetPlayerPreferences::GetPlayerInfo() const {

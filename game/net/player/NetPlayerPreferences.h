@@ -37,6 +37,8 @@ class NetPlayerPreferences : public Corvane::_DO_NetPlayerPreferences {
   static constexpr uint16_t kInGameState = 9;
 
   NetPlayerPreferences();
+  /// The info forgets it when it points here.
+  ~NetPlayerPreferences() override;
 
   /// Handle of the player-info, characters and loadout written, the info linked to this.
   virtual void BindToPlayerInfo(NetPlayerInfo& info);
@@ -61,6 +63,8 @@ class NetPlayerPreferences : public Corvane::_DO_NetPlayerPreferences {
   const int32_t* GetPreviousIds() const { return previous_; }
 
  private:
+  void UnlinkFromInfo();
+
   uint8_t refreshRequested_ = 0;
   int32_t previous_[6] = {kNone, kNone, kNone, kNone, kNone, kNone};
 };

@@ -169,6 +169,13 @@ TEST_F(NetPlayerPreferencesTest, RemovalClearsTheInfosLinkOnlyWhenItPointsThere)
   Corvane::RemoveFromStoreOperation removal(first, true, true);
   first->OnOperationEnd(removal);
   EXPECT_EQ(info->GetPreferences(), nullptr);
+
+  // Deleted without a removal (outside the store), it is forgotten all the same.
+  auto* loose = Duplica<NetPlayerPreferences>(kPreferencesId, 6);
+  loose->m_netPlayerInfoHandle.m_Handle = info->PeekHandle();
+  info->SetPreferences(loose);
+  delete loose;
+  EXPECT_EQ(info->GetPreferences(), nullptr);
 }
 
 }  // namespace preferences_test
