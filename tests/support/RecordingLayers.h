@@ -424,6 +424,8 @@ class RecordingAdaptation : public zyn::MultiplayerAdaptationManager {
   void Update() override { Record("adaptation"); }
   void SetupTable(const zyn::AdaptationTable*) override { Record("adaptation table"); }
   const uint8_t* GetAdaptation(uint8_t) override { return nullptr; }
+  void FireThresholds(zyn::NetPlayerInfo&, int32_t, int32_t) override {}
+  void FireByKey(zyn::NetPlayerInfo&, uint32_t) override {}
 };
 
 class RecordingNpcs : public QuietNpcLayer {

@@ -4,6 +4,8 @@
 
 #include "game/net/chat/VoiceServices.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/player/OneWayCalls.h"
+#include "game/net/session/NetSessionQueries.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
@@ -19,9 +21,10 @@ constexpr uint32_t kVoiceCallFlags = Corvane::CallContext::kOneWay | Corvane::Ca
 
 }  // namespace
 
-NetVoiceComBase::NetVoiceComBase() { g_currentVoice = this; }
+NetVoiceComBase::NetVoiceComBase() : sessionEvents_(this, &NetVoiceComBase::OnSessionEvent) { g_currentVoice = this; }
 
 NetVoiceComBase::~NetVoiceComBase() {
+  if (subscribed_) UnsubscribeSessionEvents(&sessionEvents_);
   voice_.Close();
   if (g_currentVoice == this) g_currentVoice = nullptr;
 }
@@ -30,13 +33,46 @@ NetVoiceComBase* NetVoiceComBase::Current() { return g_currentVoice; }
 
 void NetVoiceComBase::Start() {
   if (state_ == kRunning || !voice_.Open()) return;
+  if (!subscribed_ && FindSessionManager() != nullptr) {
+    SubscribeSessionEvents(dtp::kEverySessionEvent, &sessionEvents_);
+    subscribed_ = true;
+  }
   lastVoiceTick_ = GetVoiceServices().Now();
   state_ = kRunning;
 }
 
 void NetVoiceComBase::Stop() {
+  // The other stations forget this station's voice users.
+  Corvane::RMCContext* call = OneWayCall(Corvane::CallContext::kToAllStations);
+  RMC_SetUsersList(*call, std::vector<uint64_t>(), false);
+  call->Release();
+  if (subscribed_) {
+    UnsubscribeSessionEvents(&sessionEvents_);
+    subscribed_ = false;
+  }
   voice_.Close();
   state_ = kStopped;
+}
+
+void NetVoiceComBase::OnSessionEvent(dtp::SessionEvent event, void* data) {
+  if (state_ != kRunning) return;
+  if (event == dtp::kSessionPlayerJoined) {
+    playersChanged_ = 1;
+  } else if (event == dtp::kSessionPlayerLeft && data != nullptr) {
+    DropStationUsers(static_cast<const NetPlayerInfo*>(data)->StationId());
+  }
+}
+
+void NetVoiceComBase::DropStationUsers(uint32_t station) {
+  stationUsers_.erase(std::remove_if(stationUsers_.begin(), stationUsers_.end(),
+                                     [&](const StationUsers& entry) { return entry.station == station; }),
+                      stationUsers_.end());
+}
+
+const NetVoiceComBase::StationUsers* NetVoiceComBase::FindStationUsers(uint32_t station) const {
+  for (const StationUsers& entry : stationUsers_)
+    if (entry.station == station) return &entry;
+  return nullptr;
 }
 
 void NetVoiceComBase::Update() {
@@ -106,6 +142,11 @@ void NetVoiceComBase::RMC_SetBlockedComm(uint64_t senderXuid, const std::vector<
 void NetVoiceComBase::RMC_SetUsersList(const std::vector<uint64_t>& localUsersList, bool devicePresent,
                                        Corvane::CallMethodOperation& call) {
   usersList_ = {localUsersList, devicePresent, call.GetOrigin()};
+  if (state_ != kRunning) return;
+  // The calling station's entry is replaced; an empty list leaves none.
+  const uint32_t station = call.GetOrigin().GetValue();
+  DropStationUsers(station);
+  if (!localUsersList.empty()) stationUsers_.push_back({station, localUsersList, devicePresent});
 }
 
 }  // namespace zyn

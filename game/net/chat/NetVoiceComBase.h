@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/callbacks/Callback.h"
 #include "game/net/chat/VoiceChatPC.h"
 #include "game/net/generated/NetVoiceComBase_DO.h"
 #include "game/net/session/NetGameTimer.h"
+#include "game/net/session/SessionEvent.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/kit/streams/qBuffer.h"
 
@@ -56,8 +58,20 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
 
   /// Runs voice chat when the voice layer opens; stays built (no voice) when it does not.
   void Start();
-  /// Closes the voice layer; nothing more is recorded, sent or played.
+  /// Tells every station that this one has no voice users left, stops following the
+  /// session's events and closes the voice layer; nothing more is recorded, sent or played.
   void Stop();
+  /// While running: a player who joined marks the players changed; one who left takes her
+  /// station's voice users with her.
+  void OnSessionEvent(dtp::SessionEvent event, void* data);
+  /// The voice users a station announced; null when it announced none.
+  struct StationUsers {
+    uint32_t station = 0;
+    std::vector<uint64_t> users;
+    bool devicePresent = false;
+  };
+  const StationUsers* FindStationUsers(uint32_t station) const;
+  bool HavePlayersChanged() const { return playersChanged_ != 0; }
   State GetState() const { return state_; }
   /// The periodic step: while running, a voice step at most every kVoiceStepMs of game time
   /// (a clock that went back starts the wait again).
@@ -101,6 +115,7 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   /// heard, then marks the local player talking.
   void SendVoice(const std::vector<uint8_t>& payload);
   TalkingUser& FindOrAddTalking(uint64_t userId);
+  void DropStationUsers(uint32_t station);
 
   VoiceChatPC voice_;
   std::vector<TalkingUser> talkingUsers_;  // sorted by user id
@@ -110,6 +125,10 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   uint32_t lastVoiceTick_ = 0;
   uint32_t updates_ = 0;
   State state_ = kBuilt;
+  Callback2P<NetVoiceComBase, void, dtp::SessionEvent, void*> sessionEvents_;
+  bool subscribed_ = false;
+  std::vector<StationUsers> stationUsers_;
+  uint8_t playersChanged_ = 0;
 };
 
 }  // namespace zyn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/net/chat/MicrophonePreparation.h"
 #include "game/net/chat/VoiceSamples.h"
 #include "game/net/chat/VoiceServices.h"
 
@@ -15,6 +16,8 @@ constexpr size_t kFetchDivisor = 4;
 constexpr size_t kPayloadReserve = 1024;
 
 }  // namespace
+
+VoiceChatPC::VoiceChatPC() { PrepareMicrophone(); }
 
 VoiceChatPC::~VoiceChatPC() { Close(); }
 

@@ -29,7 +29,8 @@ class VoiceChatPC {
 
   using SendFunction = std::function<void(const std::vector<uint8_t>& payload)>;
 
-  VoiceChatPC() = default;
+  /// Prepares the microphone's mixer first.
+  VoiceChatPC();
   ~VoiceChatPC();
   VoiceChatPC(const VoiceChatPC&) = delete;
   VoiceChatPC& operator=(const VoiceChatPC&) = delete;

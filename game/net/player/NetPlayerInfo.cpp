@@ -5,6 +5,7 @@
 
 #include "game/net/objects/NetGame.h"
 #include "game/net/player/ConnectionQuality.h"
+#include "game/net/player/OneWayCalls.h"
 #include "game/net/player/TeamChangeRequests.h"
 #include "game/net/session/NetRMCContext.h"
 #include "game/net/session/NetSessionManagerBase.h"
@@ -20,13 +21,6 @@ namespace zyn {
 namespace {
 
 using Answer = NetSafeRMCContext<bool, Corvane::RefTemplate<NetPlayerInfo>>;
-
-/// A one-way call to the object's master, released by its caller once sent.
-Corvane::RMCContext* OneWayToMaster() {
-  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
-  return call;
-}
 
 bool Succeeded(BaseNetRMCContext* context, bool accepted) {
   return context->GetState() == Corvane::CallContext::kSucceeded && accepted;
@@ -59,9 +53,10 @@ NetPlayerInfo::NetPlayerInfo()
   for (uint64_t& id : m_dsOwner.m_userInfoData) id = 0;
   ResetData();
   inactivity_.SetOwner(this);
+  m_dsStats.SetOwner(this);
 }
 
-NetPlayerInfo::~NetPlayerInfo() = default;
+NetPlayerInfo::~NetPlayerInfo() { UnlinkRecord(); }
 
 void NetPlayerInfo::Raise(dtp::SessionEvent event) {
   if (NetSessionManagerBase* sessions = FindSessionManager()) sessions->RaiseEvent(event, static_cast<void*>(this));
@@ -237,7 +232,10 @@ void NetPlayerInfo::ResetRound(bool dropGone) {
 void NetPlayerInfo::SetGone(bool gone, bool deleteWhenNobodyPlays) {
   if (!IsSettledMaster() || HasFlag(kFlagGone) == gone) return;
   SetFlagLocal(static_cast<int32_t>(kFlagGone), gone);
-  if (gone) SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
+  if (gone) {
+    m_dsStats.ResetStats(true, false, true);
+    SetFlagLocal(static_cast<int32_t>(kFlagRejoined), false);
+  }
   // A player who was in the match while others still play stays until the round reset.
   if (deleteWhenNobodyPlays && !(OtherPlayerInGame(this) && HasFlag(kFlagInMatch))) DeleteIfMaster();
 }
@@ -477,7 +475,7 @@ void NetPlayerInfo::SetVoteChoice(uint32_t choice) {
     return;
   }
   if (!IsOwnedByLocalStation()) return;
-  Corvane::RMCContext* call = OneWayToMaster();
+  Corvane::RMCContext* call = OneWayCall(kToObjectMaster);
   RMC_SetVoteChoice(*call, static_cast<int8_t>(vote));
   call->Release();
 }
@@ -499,6 +497,7 @@ bool NetPlayerInfo::SetAllianceLocal(uint8_t alliance) {
   if (!IsSettledMaster() || alliance == GetAlliance()) return false;
   m_dsData.m_netTeamID = static_cast<int8_t>(alliance);
   m_dsData.RequestUpdate();
+  RefreshCharacter();
   return true;
 }
 
@@ -549,6 +548,8 @@ void NetPlayerInfo::TickInactivity() {
 
 void NetPlayerInfo::PreUpdate() {
   TickInactivity();
+  m_dsStats.TakeScoreChanged();
+  UpdateFlagEffects();
   Resend();
 }
 
@@ -575,6 +576,7 @@ void NetPlayerInfo::ExpireAlliance() {
 
 void NetPlayerInfo::PostUpdate() {
   TickInactivity();
+  m_dsStats.TakeScoreChanged();
   ExpireAlliance();
   // The on-request filters let through only what a setter asked for.
   UpdateDataSet(&m_dsOwner);
@@ -583,33 +585,8 @@ void NetPlayerInfo::PostUpdate() {
   UpdateDataSet(&m_dsFlags);
   UpdateDataSet(&m_dsAlliance);
   UpdateDataSet(&m_dsAdaptations);
+  UpdateFlagEffects();
   Resend();
-}
-
-// The calls whose game side is still only recorded.
-
-void NetPlayerInfo::RMC_AdjustSalvage(int16_t salvage) { calls_.Record("RMC_AdjustSalvage").integer = salvage; }
-void NetPlayerInfo::RMC_GiveCollectionTool(uint32_t toolID) { calls_.Record("RMC_GiveCollectionTool").first = toolID; }
-
-void NetPlayerInfo::RMC_SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage,
-                                              const Corvane::MemberVector<int32_t>& vecCollectibles,
-                                              const Corvane::MemberVector<int32_t>& vecActionCounters,
-                                              float matchRank, float /*matchRating*/, float /*matchVolatility*/) {
-  Call& call = calls_.Record("RMC_SetInitialProgression");
-  call.integer = xp;
-  call.wide = (static_cast<uint64_t>(static_cast<uint32_t>(prestige)) << 32) | static_cast<uint32_t>(salvage);
-  call.first = vecCollectibles.Size();
-  call.second = vecActionCounters.Size();
-  call.number = matchRank;
-}
-
-
-void NetPlayerInfo::RMC_SetPrestige(int32_t prestige) { calls_.Record("RMC_SetPrestige").integer = prestige; }
-void NetPlayerInfo::RMC_SetSalvage(int32_t salvage) { calls_.Record("RMC_SetSalvage").integer = salvage; }
-void NetPlayerInfo::RMC_SetXP(int32_t xp) { calls_.Record("RMC_SetXP").integer = xp; }
-
-void NetPlayerInfo::RMC_StartInstantAdaptation(int8_t adaptationIndex) {
-  calls_.Record("RMC_StartInstantAdaptation").integer = adaptationIndex;
 }
 
 }  // namespace zyn

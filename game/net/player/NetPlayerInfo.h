@@ -28,6 +28,17 @@
 namespace zyn {
 
 class BaseNetRMCContext;
+class Instance;
+class NetPlayerInfo;
+class NetPlayerPreferences;
+class Player;
+class PlayerInfo;
+
+/// Host: a new player-info for a participant record, numbered one past the largest number
+/// in the store, with her alliance and public slot, linked to the record and published.
+/// Null, with `created` false, offline or without a session; `created` is true once the
+/// object was asked for.
+NetPlayerInfo* CreateNetPlayerInfo(PlayerInfo& record, uint8_t alliance, bool isPublic, bool* created);
 
 class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFields {
  public:
@@ -70,7 +81,36 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   static constexpr uint32_t kMatchFlags[] = {14, 15, 16};
 
   NetPlayerInfo();
+  /// The record forgets the object.
   ~NetPlayerInfo() override;
+
+  // Creation and links.
+  /// The owner's fields from the record (a nameless one is "Kolv Player <number>"), a new
+  /// player's data, statistics, alliance, flags and state, each sent.
+  void InitFromPlayerInfo(PlayerInfo& record);
+  /// Linked with its participant record, then the player joined unless she is gone.
+  void Initialize() override;
+  /// Removed from the store: the player left (unless already gone) and is gone.
+  void OnOperationEnd(Corvane::DOOperation& operation) override;
+  PlayerInfo* GetRecord() const { return record_; }
+  NetPlayerPreferences* GetPreferences() const { return preferences_; }
+  void SetPreferences(NetPlayerPreferences* preferences) { preferences_ = preferences; }
+
+  // The owner's team and character.
+  /// Owner: asks the master for the alliance with the character her profile prefers in it.
+  void RequestAlliance(uint8_t alliance);
+  /// A character the table does not allow in her alliance is replaced by her preferred one;
+  /// then her preferences' loadout follows the alliance.
+  void RefreshCharacter();
+  /// Owner, alliance other than 0: the object id of the character the current profile
+  /// prefers in it (the alliance's default for no preference); -1 otherwise or when the table
+  /// has none.
+  int32_t GetCharacterForAlliance(uint8_t alliance) const;
+  /// A received data update (after `allianceBefore`): the owner follows an alliance the host
+  /// changed with a matching character; every station raises the info event.
+  void OnDataReceived(uint8_t allianceBefore);
+  /// The first player of the player list whose player-info has the queen flag; null.
+  static Player* FindQueenPlayer();
 
   // Queries.
   /// Whether this station is the player's own: the owner's station handle is the local one.
@@ -225,6 +265,29 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void PreUpdate() override;
   void PostUpdate() override;
 
+  // Progression, sent to the host (SetXP from any station, the others from the owner's).
+  void SetXP(int32_t xp);
+  void SetSalvage(int32_t salvage);
+  void SetPrestige(int32_t prestige);
+  /// The host applies it and commits; the owner sends it.
+  void AdjustSalvage(int16_t delta);
+  /// The owner's profile progression: experience, prestige, salvage, the collected ids and
+  /// the noticeable-action pairs {id, value}.
+  void SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage, const Corvane::MemberVector<int32_t>& collected,
+                             const Corvane::MemberVector<int32_t>& actions);
+  /// The host fires the keyed adaptation of the tool; the owner sends it.
+  void GiveCollectionTool(uint32_t key);
+  /// Host: tells every station that the player's instant adaptation `index` started.
+  void StartInstantAdaptation(uint8_t index);
+
+  // Queen and priestess (the game rules): the flag when it differs, and its effects on the
+  // player's character each frame.
+  void SetQueen(bool value);
+  void SetPriestessEmpowered(bool value);
+  /// The character of the bound player-info record's player; null when none is spawned.
+  Instance* GetCharacter() const;
+  void UpdateFlagEffects();
+
   // The master's side of the remote calls.
   bool RMC_SetConnectionQuality(uint32_t score);
   bool RMC_SetFlag(bool value, uint32_t flag, uint32_t flagID);
@@ -232,8 +295,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   void RMC_SetVoteChoice(int8_t voteChoice);
   void RMC_AdjustSalvage(int16_t salvage);
   void RMC_GiveCollectionTool(uint32_t toolID);
-  /// Keeps the three integers, the two lists' sizes (first: collectibles, second: action
-  /// counters) and the match rank.
+  /// Host: the player's profile progression into the statistics (the three rankings unused).
   void RMC_SetInitialProgression(int32_t xp, int32_t prestige, int32_t salvage,
                                  const Corvane::MemberVector<int32_t>& vecCollectibles,
                                  const Corvane::MemberVector<int32_t>& vecActionCounters, float matchRank,
@@ -246,6 +308,7 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
 
   // The caller's stubs.
   using Corvane::_DO_NetPlayerInfo::RMC_AdjustSalvage;
+  using Corvane::_DO_NetPlayerInfo::RMC_GiveCollectionTool;
   using Corvane::_DO_NetPlayerInfo::RMC_SetConnectionQuality;
   using Corvane::_DO_NetPlayerInfo::RMC_SetFlag;
   using Corvane::_DO_NetPlayerInfo::RMC_SetInitialProgression;
@@ -264,6 +327,9 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
  private:
   template <class Visit>
   static void ForEach(Visit visit);
+  void UnlinkRecord();
+  template <class Send>
+  void SendOneWay(uint32_t target, Send send);
   /// Set up on this station: initialised, or its master.
   bool IsPlaying() const;
   /// Master: an alliance whose end passed ends here and at the buddy.
@@ -288,6 +354,10 @@ class NetPlayerInfo : public Corvane::_DO_NetPlayerInfo, public NetPlayerInfoFie
   uint8_t resendState_ = 0;
   uint8_t remeasure_ = 0;
   NetCallLog calls_;
+  PlayerInfo* record_ = nullptr;
+  NetPlayerPreferences* preferences_ = nullptr;
+  uint8_t shownQueen_ = 0;
+  uint8_t shownPriestess_ = 0;
 };
 
 }  // namespace zyn

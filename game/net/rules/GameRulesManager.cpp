@@ -48,9 +48,12 @@ class LeastGameRulesManager final : public GameRulesManager {
   void SetProgressionRank(int32_t, uint32_t) override {}
 };
 
+// No adaptations: nothing fires.
 class LeastMultiplayerAdaptationManager final : public MultiplayerAdaptationManager {
  public:
   void Update() override {}
+  void FireThresholds(NetPlayerInfo&, int32_t, int32_t) override {}
+  void FireByKey(NetPlayerInfo&, uint32_t) override {}
   void SetupTable(const AdaptationTable* table) override { table_ = table; }
   const uint8_t* GetAdaptation(uint8_t index) override { return FindAdaptationEntry(table_, index); }
 

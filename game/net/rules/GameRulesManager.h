@@ -17,6 +17,7 @@
 namespace zyn {
 
 class Instance;
+class NetPlayerInfo;
 
 /// One team's standing in the match: its progress (the sum of its players' progress counts,
 /// its score) against the target of its rule definition.
@@ -133,6 +134,11 @@ class MultiplayerAdaptationManager {
   virtual void SetupTable(const AdaptationTable* table) = 0;
   /// The entry at the index of the table set up: FindAdaptationEntry over it.
   virtual const uint8_t* GetAdaptation(uint8_t index) = 0;
+  /// Host: the player's experience this round went from `from` (excluded) to `to`: the
+  /// adaptations whose thresholds lie between fire.
+  virtual void FireThresholds(NetPlayerInfo& player, int32_t from, int32_t to) = 0;
+  /// Host: fires the keyed adaptation of `key` for the player.
+  virtual void FireByKey(NetPlayerInfo& player, uint32_t key) = 0;
 };
 
 /// The game-rules manager in force.

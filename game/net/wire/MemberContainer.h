@@ -98,6 +98,8 @@ class MemberContainer {
   /// Bytes the elements take in memory.
   uint32_t ElementBytes() const { return Size() * static_cast<uint32_t>(sizeof(T)); }
   bool IsEqual(const MemberContainer& other) const { return elements_ == other.elements_; }
+  /// Room for `count` elements without regrowing; no edit is recorded.
+  void Reserve(uint32_t count) { elements_.reserve(count); }
 
   void PushBack(const T& element) {
     elements_.push_back(element);

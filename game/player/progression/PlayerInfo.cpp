@@ -171,8 +171,8 @@ void PlayerInfo::CopyStats(SavedPlayerStats* destination) const {
   for (const auto& node : stats_) destination->stats[written++] = {node.key, node.value.value, node.value.flag, {}};
 }
 
-void PlayerInfo::ResetStats(bool clearAll) {
-  if (clearAll) stats_.Clear();
+void PlayerInfo::ResetStats(bool /*round*/, bool match, bool /*keepTeamScore*/) {
+  if (match) stats_.Clear();
 }
 
 int32_t PlayerInfo::GetStat(uint32_t key) const {
@@ -195,17 +195,7 @@ const Array<NoticeableAction>* PlayerInfo::GetNoticeableActions(uint32_t type) c
 
 void PlayerInfo::AddNoticeableAction(uint32_t type, InstanceHandle instance, int32_t value) {
   if (!instance.IsSet() || type >= kActionTypes || instance.slotIndex >= kInstanceSlots) return;
-  Array<NoticeableAction>& list = actions_[type];
-  // A handle names the instance exactly when slot and unique id both match: a stale entry
-  // of a reused slot carries another unique id.
-  uint8_t count = 1;
-  for (uint32_t i = 0; i < list.Count(); ++i) {
-    if (!(list[i].instance == instance)) continue;
-    count = static_cast<uint8_t>(list[i].count + 1);
-    list.EraseAt(i);
-    break;
-  }
-  list.PushBack({instance, value, count});
+  RecordRecentAction(actions_[type], instance, value);
 }
 
 }  // namespace zyn

@@ -100,13 +100,33 @@ class PlayerInfo final : public INoticeableActionStorage {
   /// Entries of the statistic map.
   uint32_t StatCount() const { return stats_.Count(); }
 
-  void ResetStats(bool clearAll) override;
+  /// Only a match reset clears the record's values and flags.
+  void ResetStats(bool round, bool match, bool keepTeamScore) override;
+  bool IsOfflineStorage() const override { return true; }
+  // Offline, experience, salvage and collectibles are the profile's own: nothing to hand over.
+  void WriteProgressToProfile(PlayerInfo& /*record*/) override {}
+  void GiveCollectiblesToProfile(PlayerInfo& /*record*/) override {}
   int32_t GetStat(uint32_t key) const override;
   void SetStat(uint32_t key, int32_t value) override;
   uint8_t GetStatFlag(uint32_t key) const override;
   void SetStatFlag(uint32_t key, uint8_t flag) override;
   const Array<NoticeableAction>* GetNoticeableActions(uint32_t type) const override;
   void AddNoticeableAction(uint32_t type, InstanceHandle instance, int32_t value) override;
+  // Scores, batches, incapacitators and pending deaths are kept only in a match.
+  void AddTeamScore(int32_t /*points*/) override {}
+  void AddIndividualScore(int32_t /*points*/) override {}
+  void AddExperience(int32_t /*xp*/, int32_t /*score*/) override {}
+  void AddSalvage(int32_t /*amount*/) override {}
+  void SetPrimaryEvent(int16_t /*id*/) override {}
+  void SetSecondaryEvent(int16_t /*id*/) override {}
+  int32_t CommitActions(int32_t /*textId*/) override { return -1; }
+  void SetLastIncapacitator(NetPlayerInfoFields* /*player*/, uint32_t /*time*/, int32_t /*damageType*/) override {}
+  NetPlayerInfoFields* GetLastIncapacitator() const override { return nullptr; }
+  uint32_t GetLastIncapacitatedTime() const override { return 0; }
+  int32_t GetLastIncapacitatedDamageType() const override { return -1; }
+  void SetLastDeathTime(uint32_t /*time*/) override {}
+  uint32_t GetLastDeathTime() const override { return 0; }
+  PendingQueue* GetPendingQueue(uint32_t /*kind*/) override { return nullptr; }
 
   int32_t slot = -1;
   uint32_t networkId = 0;

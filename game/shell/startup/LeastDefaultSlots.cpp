@@ -76,6 +76,7 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"WindRecords", kEffects},
     {"WindService", kEffects},
     {"BikeRiderNotices", kMenusAndHud},
+    {"CharacterTable", kMenusAndHud},
     {"CheckpointPlaces", kMenusAndHud},
     {"CollectibleCatalog", kMenusAndHud},
     {"CollectibleTable", kMenusAndHud},

@@ -93,9 +93,9 @@ TEST(PlayerInfoListTest, AbsentStatsReadZeroWithFlagOneAndNewEntriesStartSo) {
   EXPECT_EQ(info.GetStat(8), 0) << "made by the flag, the value starts at 0";
   info.SetStat(9, 5);
   EXPECT_EQ(info.GetStatFlag(9), 1) << "made by the value, the flag starts at 1";
-  info.ResetStats(false);
-  EXPECT_EQ(info.StatCount(), 2u) << "only the clear-all flag clears";
-  info.ResetStats(true);
+  info.ResetStats(true, false, false);
+  EXPECT_EQ(info.StatCount(), 2u) << "only a match reset clears";
+  info.ResetStats(false, true, false);
   EXPECT_EQ(info.StatCount(), 0u);
 }
 

@@ -197,7 +197,7 @@ TEST_F(PlayerQueriesTest, TheSaveRecordGoesToTheLevelStateAndComesBackWithTheSta
   EXPECT_EQ(shell.saved, 1);
   EXPECT_EQ(shell.record.stats.stats[0].key, 0xBEEFu);
 
-  info->ResetStats(true);
+  info->ResetStats(false, true, false);
   zyn::PlayerSaveRecord saved = shell.record;
   zyn::Instance::SendMessage(hero, zyn::MakeEventId("evControlSaveData"), &saved);
   EXPECT_EQ(info->GetStat(0xBEEF), 41);
@@ -205,7 +205,7 @@ TEST_F(PlayerQueriesTest, TheSaveRecordGoesToTheLevelStateAndComesBackWithTheSta
 
   saved.appearanceIndex = 3;
   std::memset(saved.appearanceName, 'k', sizeof(saved.appearanceName));  // unterminated
-  info->ResetStats(true);
+  info->ResetStats(false, true, false);
   zyn::LoadFromSaveRecord(*player, saved);
   ASSERT_EQ(appearance.applied.size(), 1u);
   EXPECT_EQ(appearance.applied[0].index, 3);

@@ -221,13 +221,14 @@ TEST_F(NetPlayerInfoFlowTest, AStationThatIsNeitherMasterNorOwnerChangesNothing)
 TEST_F(NetPlayerInfoFlowTest, ReceivedFlagsRaiseOneEventAndEachChangedBitOnce) {
   NetPlayerInfo* info = StationCopy(false);
   RecordingSessions& sessions = manager.Sessions();
+  EXPECT_EQ(sessions.Count(dtp::kSessionPlayerJoined), 1u) << "initialised, not gone: joined";
   ReceiveFlags(*info, 1, 1u << NetPlayerInfo::kFlagGone);
   EXPECT_EQ(sessions.Count(dtp::kSessionPlayerFlagsChanged), 1u);
   EXPECT_EQ(sessions.Count(dtp::kSessionPlayerLeft), 1u);
   ReceiveFlags(*info, 2, 1u << NetPlayerInfo::kFlagGone | 1u << 3);
   EXPECT_EQ(sessions.Count(dtp::kSessionPlayerLeft), 1u) << "an unchanged gone bit is not heard again";
   ReceiveFlags(*info, 3, 0);
-  EXPECT_EQ(sessions.Count(dtp::kSessionPlayerJoined), 1u) << "back: joined again";
+  EXPECT_EQ(sessions.Count(dtp::kSessionPlayerJoined), 2u) << "back: joined again";
   EXPECT_EQ(sessions.Count(dtp::kSessionPlayerFlagsChanged), 3u);
 }
 

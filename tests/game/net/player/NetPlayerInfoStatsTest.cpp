@@ -12,8 +12,8 @@ namespace {
 
 using Corvane::ByteStream;
 
-zyn::NetPlayerInfoStats FilledStats() {
-  zyn::NetPlayerInfoStats stats;
+/// The statistics own their tables and pending queue: filled in place, never copied.
+void Fill(zyn::NetPlayerInfoStats& stats) {
   stats.m_assistKills = 1;
   stats.m_deaths = 2;
   stats.m_didIncapacitate = 3;
@@ -36,11 +36,11 @@ zyn::NetPlayerInfoStats FilledStats() {
   stats.m_xp = 20;
   stats.m_playerKillVector.PushBack(77);
   stats.m_playerDeathPendingList.PushBack(3);
-  return stats;
 }
 
 TEST(NetPlayerInfoStatsTest, CreationCarriesEveryFieldAndContainerWhole) {
-  const zyn::NetPlayerInfoStats master = FilledStats();
+  zyn::NetPlayerInfoStats master;
+  Fill(master);
   ByteStream out;
   ASSERT_TRUE(master.Write(out, true));
   // 3 uint16, 14 int32, 3 uint32; 22 containers of 5 bytes, two of them with one element.
@@ -57,7 +57,8 @@ TEST(NetPlayerInfoStatsTest, CreationCarriesEveryFieldAndContainerWhole) {
 }
 
 TEST(NetPlayerInfoStatsTest, UpdateSendsJournalsAndARefusedOneChangesNothing) {
-  zyn::NetPlayerInfoStats master = FilledStats();
+  zyn::NetPlayerInfoStats master;
+  Fill(master);
   zyn::NetPlayerInfoStats duplica;
   {
     ByteStream out;
@@ -89,7 +90,8 @@ TEST(NetPlayerInfoStatsTest, UpdateSendsJournalsAndARefusedOneChangesNothing) {
 }
 
 TEST(NetPlayerInfoStatsTest, TracePrintsScalarsButNoContainer) {
-  const zyn::NetPlayerInfoStats stats = FilledStats();
+  zyn::NetPlayerInfoStats stats;
+  Fill(stats);
   Corvane::String text;
   EXPECT_TRUE(stats.TraceField(u"m_teamScore", text));
   EXPECT_EQ(text, Corvane::String("18"));

@@ -18,6 +18,7 @@
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
+#include "tests/game/net/player/RoleManager.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST_F(NetPlayerInfoTest, TheFourResultsFollowTheOutcomeAndReachTheCallersPlace)
 }
 
 TEST_F(NetPlayerInfoTest, AMemberVectorArgumentIsReadInEitherFormAndARefusedOneCallsNothing) {
+  const test::RoleManager host;
   auto* info = Master<zyn::NetPlayerInfo>(kPlayerInfoId, 3);
   const std::vector<uint8_t> fixed = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0};
   std::vector<uint8_t> arguments = fixed;
@@ -145,14 +147,16 @@ TEST_F(NetPlayerInfoTest, AMemberVectorArgumentIsReadInEitherFormAndARefusedOneC
   for (uint8_t b : {0, 0, 0, 0, 0}) arguments.push_back(b);                             // an empty journal
   for (int i = 0; i < 12; ++i) arguments.push_back(0);
   EXPECT_EQ(Dispatch(*info, u"RMC_SetInitialProgression", arguments), Corvane::kOutcomeCallSuccess);
-  EXPECT_STREQ(info->GetLastCall().method, "RMC_SetInitialProgression");
-  EXPECT_EQ(info->GetLastCall().first, 2u);
-  EXPECT_EQ(info->GetLastCall().second, 0u);
+  EXPECT_EQ(info->m_dsStats.m_xp, 1);
+  EXPECT_EQ(info->m_dsStats.m_salvage, 3);
+  EXPECT_EQ(info->m_dsStats.m_collectibleVector.Elements(), (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(info->m_dsStats.m_noticeableActionVector.Size(), 0u);
 
   std::vector<uint8_t> tooMany = fixed;
   for (uint8_t b : {1, 0xFF, 0xFF, 0, 0}) tooMany.push_back(b);
+  info->m_dsStats.SetXp(0);
   EXPECT_EQ(Dispatch(*info, u"RMC_SetInitialProgression", tooMany), Corvane::kOutcomeErrorInvalidParameters);
-  EXPECT_EQ(info->GetCallCount(), 1u);
+  EXPECT_EQ(info->m_dsStats.m_xp, 0);
 }
 
 TEST_F(NetPlayerInfoTest, CreationTakesTheGamesIdAndATakenOneGivesNone) {
