@@ -1,11 +1,43 @@
 #include "game/net/instances/NetInstance.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "engine/instance/Instance.h"
+#include "engine/instance/InstanceOrientation.h"
+#include "game/net/instances/InstanceGraphs.h"
+#include "net/kit/errors/LastError.h"
+#include "net/objects/DOCore.h"
+#include "net/objects/ObjectErrors.h"
+
 namespace zyn {
 
 NetInstance::NetInstance() {
   // Nothing rides on a platform, and no instance of the birth is its parent, until the game says so.
   m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle();
   m_dsBirth.m_parentHandle = Corvane::DOHandle();
+}
+
+NetInstance* NetInstance::Find(uint32_t handle) {
+  Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(Corvane::DOHandle(handle));
+  if (object == nullptr) {
+    Corvane::SignalErrorCode(Corvane::kWarningEmptyReference);
+    return nullptr;
+  }
+  if (!object->IsAKindOf(StaticClassId())) {
+    Corvane::SignalErrorCode(Corvane::kErrorWrongClass);
+    return nullptr;
+  }
+  return static_cast<NetInstance*>(object);
+}
+
+void NetInstance::RunNetSyncTriggers() {
+  netSyncTriggers_.Process([this](const NetSyncTrigger& trigger) {
+    NetInstance* target = Find(trigger.targetHandle);
+    Instance* targetInstance = target != nullptr ? target->GetGameInstance() : nullptr;
+    if (gameInstance_ == nullptr || targetInstance == nullptr) return;
+    ActivateNetSyncNode(*gameInstance_, trigger.graphIndex, trigger.nodeIndex, targetInstance->uniqueId);
+  });
 }
 
 void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }
@@ -28,6 +60,17 @@ void NetInstance::RMC_ForcePosition(const NetVector3& pos, bool zeroVelocity) {
   Call& call = Record("RMC_ForcePosition");
   call.vector = {pos.m_x, pos.m_y, pos.m_z};
   call.flag = zeroVelocity;
+  const Vector3 position = {pos.m_x, pos.m_y, pos.m_z, 0.0f};
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
+  forcedPosition_ = position;
+  forcedPending_ = true;
+  teleport_ = zeroVelocity;
+  if (gameInstance_ == nullptr) return;
+  if (IsSettledMaster()) {
+    SetInstancePosition(*gameInstance_, position);
+  } else if (!IsPositionFromNetwork()) {
+    SynchronizeToInstance();
+  }
 }
 
 void NetInstance::RMC_PauseAnimation() { Record("RMC_PauseAnimation"); }
@@ -99,6 +142,8 @@ void NetInstance::RMC_TriggerNetSyncNode(uint8_t graphIndex, uint16_t index, uin
   call.first = graphIndex;
   call.second = index;
   call.integer = static_cast<int32_t>(iHandle);
+  if (gameInstance_ == nullptr || Find(iHandle) == nullptr) return;
+  netSyncTriggers_.Queue(graphIndex, index, iHandle);
 }
 
 void NetInstance::RMC_UnpauseAnimation() { Record("RMC_UnpauseAnimation"); }

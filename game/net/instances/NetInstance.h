@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "game/net/generated/NetInstance_DO.h"
+#include "game/net/instances/NetSyncTriggers.h"
+#include "game/net/instances/PositionSendDecision.h"
 #include "game/net/objects/NetCallLog.h"
 #include "game/net/objects/NetVector3.h"
 #include "net/kit/text/String.h"
@@ -21,8 +24,53 @@ class Instance;
 class NetInstance : public Corvane::_DO_NetInstance {
  public:
   using Call = NetCallLog::Call;
+  /// Bits of the synchronisation flags: the synchronised axes of the position and of the
+  /// rotation, and whether the others come from the base position or rotation.
+  static constexpr uint8_t kSyncPositionAxes = 0x07;
+  static constexpr uint8_t kKeepBasePosition = 0x08;
+  static constexpr uint8_t kSyncRotationAxes = 0x70;
+  static constexpr uint8_t kKeepBaseRotation = 0x80;
+  static constexpr uint8_t kSyncPosition = kSyncPositionAxes | kKeepBasePosition;
+  static constexpr uint8_t kSyncRotation = kSyncRotationAxes | kKeepBaseRotation;
+  /// Duplicas are born only in the session's loading and playing states (8 and 9).
+  static constexpr uint32_t kBirthStates = 0x300;
 
   NetInstance();
+
+  /// The NetInstance of a handle; null (with the kit's error: an empty reference, or the
+  /// wrong class) when it names none.
+  static NetInstance* Find(uint32_t handle);
+
+  uint32_t GetEventMask() override { return kBirthStates; }
+  /// Master frame: publishes the rotation and runs the due net-sync triggers.
+  void PostUpdate() override;
+  /// Duplica frame: runs the due net-sync triggers.
+  void PreUpdate() override;
+
+  /// Master: the position update of one frame of `dt`; sends the position when the motion
+  /// changed character (or a forced position was pending). A position that is not finite
+  /// is not taken.
+  void Update(float dt);
+  /// Master: takes the position and sends it, whether or not updates are enabled.
+  void LateUpdate();
+  /// Master: the rotation update (the dead band and reset of the 16-bit encoding).
+  void SendState();
+  /// Duplica: moves the instance to the received (extrapolated) position, or the forced one.
+  void SynchronizeToInstance();
+  /// Duplica: turns the instance to the received rotation.
+  void ApplyFromDuplica();
+
+  uint8_t GetSynchronizationFlags() const { return syncFlags_; }
+  void SetSynchronizationFlags(uint8_t flags) { syncFlags_ = flags; }
+  bool IsPositionSynchronized() const { return (syncFlags_ & kSyncPosition) != 0; }
+  bool IsRotationSynchronized() const { return (syncFlags_ & kSyncRotation) != 0; }
+  /// False on the settled master and when that synchronisation is off.
+  bool IsPositionFromNetwork() const { return !IsSettledMaster() && IsPositionSynchronized(); }
+  bool IsRotationFromNetwork() const { return !IsSettledMaster() && IsRotationSynchronized(); }
+  bool AreUpdatesEnabled() const { return updatesEnabled_; }
+  void SetAlwaysUpdate(bool always) { alwaysUpdate_ = always; }
+  bool IsForcedPositionPending() const { return forcedPending_; }
+  size_t GetPendingNetSyncTriggers() const { return netSyncTriggers_.Count(); }
   // The caller's stubs.
   using Corvane::_DO_NetInstance::RMC_Detach;
   using Corvane::_DO_NetInstance::RMC_EnableDynamicMarkup;
@@ -78,8 +126,27 @@ class NetInstance : public Corvane::_DO_NetInstance {
   Call& Record(const char* method) { return calls_.Record(method); }
 
  private:
+  /// The synchronised axes of the instance's position into the position dataset; false
+  /// (nothing taken) when the position is not finite.
+  bool TakePosition();
+  /// Sets the send decision's kind on the position dataset, advanced as writes would.
+  void ApplyPositionDecision(float dt);
+  /// Activates each due net-sync trigger's node on the instance's graphs.
+  void RunNetSyncTriggers();
+
   Instance* gameInstance_ = nullptr;
   NetCallLog calls_;
+  Vector3 basePosition_ = {};
+  Vector3 baseRotation_ = {};
+  PositionSendState positionSend_;
+  NetSyncTriggers netSyncTriggers_;
+  Vector3 forcedPosition_ = {};
+  uint8_t syncFlags_ = 0xFF;
+  bool alwaysUpdate_ = false;
+  bool updatesEnabled_ = true;
+  bool rotating_ = false;
+  bool forcedPending_ = false;
+  bool teleport_ = false;
 };
 
 }  // namespace zyn

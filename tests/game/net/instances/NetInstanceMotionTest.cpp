@@ -1,0 +1,155 @@
+// A replicated instance's motion on its master and its duplicas: the synchronised axes taken
+// into the datasets, the rotation's dead band and reset on the dataset, positions that are
+// not finite left alone, forced positions and teleports, and the net-sync triggers.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/instance/Instance.h"
+#include "game/net/instances/NetInstance.h"
+#include "game/net/instances/RotationEncoding.h"
+#include "game/net/objects/NetVector3.h"
+#include "tests/game/net/NetInstanceWorld.h"
+#include "tests/support/InstanceFixtures.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+zyn::NetVector3 At(float x, float y, float z) {
+  zyn::NetVector3 v;
+  v.m_x = x;
+  v.m_y = y;
+  v.m_z = z;
+  return v;
+}
+
+class NetInstanceMotionTest : public ::testing::Test, public test::NetInstanceWorld {
+ protected:
+  zyn::NetInstance* BoundMaster(uint32_t objectId = 7) {
+    zyn::NetInstance* object = MasterInstance(objectId);
+    object->SetGameInstance(&crate);
+    return object;
+  }
+  zyn::NetInstance* BoundDuplica() {
+    zyn::NetInstance* object = Duplica();
+    object->SetGameInstance(&crate);
+    return object;
+  }
+
+  test::InstanceWorld instances;
+  zyn::Instance& crate = instances.Add(500);
+};
+
+TEST_F(NetInstanceMotionTest, TheMasterTakesOnlyTheSynchronisedAxesAndNothingThatIsNotFinite) {
+  zyn::NetInstance* object = BoundMaster();
+  object->SetSynchronizationFlags(0x03);  // x and y only
+  const float z = object->m_dsPos.m_z;
+  crate.position = {4.0f, 5.0f, 6.0f, 0.0f};
+  object->Update(1.0f);
+  EXPECT_EQ(object->m_dsPos.m_x, 4.0f);
+  EXPECT_EQ(object->m_dsPos.m_y, 5.0f);
+  EXPECT_EQ(object->m_dsPos.m_z, z);
+  crate.position = {kNaN, 9.0f, 9.0f, 0.0f};
+  object->Update(1.0f);
+  object->LateUpdate();
+  EXPECT_EQ(object->m_dsPos.m_x, 4.0f) << "a broken position is not taken";
+  EXPECT_EQ(object->m_dsPos.m_y, 5.0f);
+  // Without synchronisation and without a forced position nothing is taken.
+  object->SetSynchronizationFlags(0x00);
+  crate.position = {1.0f, 1.0f, 1.0f, 0.0f};
+  object->Update(1.0f);
+  EXPECT_EQ(object->m_dsPos.m_x, 4.0f);
+}
+
+TEST_F(NetInstanceMotionTest, TheRotationDatasetKeepsItsDeadBandAndAsksForAStartOrAReset) {
+  struct Case {
+    float heading;
+    int16_t stored;
+    uint8_t kind;
+  };
+  const Case cases[] = {{0.080f, 0, 1}, {0.090f, 90, zyn::kRotationStart}, {0.500f, 500, zyn::kRotationReset}};
+  uint32_t objectId = 20;
+  for (const Case& test : cases) {
+    zyn::NetInstance* object = BoundMaster(objectId++);
+    const uint8_t before = object->m_dsRot.GetExtrapolationState();
+    crate.rotation.z = test.heading;
+    object->SendState();
+    EXPECT_EQ(object->m_dsRot.m_z, test.stored) << test.heading;
+    EXPECT_EQ(object->m_dsRot.GetExtrapolationState(), test.stored == 0 ? before : test.kind) << test.heading;
+    EXPECT_FLOAT_EQ(object->m_dsRotMin.m_z, test.heading);
+  }
+}
+
+TEST_F(NetInstanceMotionTest, AStoredAngleBeyondTheLimitIsWrappedOnTheDataset) {
+  zyn::NetInstance* object = BoundMaster();
+  object->m_dsRot.m_x = 30000;
+  object->SendState();
+  EXPECT_EQ(object->m_dsRot.m_x, -1410);
+  EXPECT_EQ(object->m_dsRot.GetExtrapolationState(), zyn::kRotationReset);
+}
+
+TEST_F(NetInstanceMotionTest, ADuplicaFollowsTheReceivedPositionAndRotation) {
+  zyn::NetInstance* object = BoundDuplica();
+  EXPECT_TRUE(object->IsPositionFromNetwork());
+  object->m_dsPos.m_x = 1.0f;
+  object->m_dsPos.m_y = 2.0f;
+  object->m_dsPos.m_z = 3.0f;
+  object->m_dsRot.m_z = 1570;
+  object->SynchronizeToInstance();
+  object->ApplyFromDuplica();
+  EXPECT_EQ(crate.position.x, 1.0f);
+  EXPECT_EQ(crate.position.z, 3.0f);
+  EXPECT_FLOAT_EQ(crate.rotation.z, 1.57f);
+  // A received position that is not finite leaves the instance where it is.
+  object->m_dsPos.m_y = kNaN;
+  object->SynchronizeToInstance();
+  EXPECT_EQ(crate.position.y, 2.0f);
+}
+
+TEST_F(NetInstanceMotionTest, AForcedTeleportOnADuplicaLeavesNoMotionAndABrokenOneIsRefused) {
+  zyn::NetInstance* object = BoundDuplica();
+  crate.position = {1.0f, 1.0f, 1.0f, 0.0f};
+  object->RMC_ForcePosition(At(kNaN, 0.0f, 0.0f), true);
+  EXPECT_FALSE(object->IsForcedPositionPending());
+  object->RMC_ForcePosition(At(7.0f, 8.0f, 9.0f), true);
+  EXPECT_TRUE(object->IsForcedPositionPending()) << "driven from the network: applied at the next synchronisation";
+  object->SynchronizeToInstance();
+  EXPECT_FALSE(object->IsForcedPositionPending());
+  EXPECT_EQ(crate.position.x, 7.0f);
+  EXPECT_EQ(crate.previousPosition.x, 7.0f) << "a teleport leaves no motion";
+}
+
+TEST_F(NetInstanceMotionTest, AForcedPositionOnTheMasterMovesAtOnceAndIsSentAsAReset) {
+  zyn::NetInstance* object = BoundMaster();
+  object->SetSynchronizationFlags(0x00);
+  object->RMC_ForcePosition(At(3.0f, 2.0f, 1.0f), false);
+  EXPECT_EQ(crate.position.x, 3.0f);
+  TakeUpdates();
+  object->Update(1.0f);
+  EXPECT_EQ(object->m_dsPos.m_x, 3.0f);
+  EXPECT_FALSE(object->IsForcedPositionPending());
+  EXPECT_FALSE(TakeUpdates().empty()) << "a forced position is sent even without synchronisation";
+}
+
+TEST_F(NetInstanceMotionTest, NetSyncTriggersNeedABoundInstanceAndATargetThatIsAnInstance) {
+  zyn::NetInstance* target = MasterInstance(9);
+  zyn::NetInstance* object = Duplica();
+  object->RMC_TriggerNetSyncNode(0, 3, target->GetHandle().GetValue());
+  EXPECT_EQ(object->GetPendingNetSyncTriggers(), 0u) << "no instance bound";
+  object->SetGameInstance(&crate);
+  object->RMC_TriggerNetSyncNode(0, 3, 0x12345678);
+  EXPECT_EQ(object->GetPendingNetSyncTriggers(), 0u) << "no such target";
+  object->RMC_TriggerNetSyncNode(0, 3, target->GetHandle().GetValue());
+  object->RMC_TriggerNetSyncNode(0, 3, target->GetHandle().GetValue());
+  EXPECT_EQ(object->GetPendingNetSyncTriggers(), 2u);
+  // The target has no instance: each due trigger is dropped in its frame, one a frame.
+  object->PreUpdate();
+  EXPECT_EQ(object->GetPendingNetSyncTriggers(), 1u);
+  object->PreUpdate();
+  EXPECT_EQ(object->GetPendingNetSyncTriggers(), 0u);
+}
+
+}  // namespace
