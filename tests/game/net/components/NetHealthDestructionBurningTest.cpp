@@ -1,0 +1,118 @@
+// The replicated health, destructible and flammable components: damage always sent and
+// healing in fiftieths, armour changes recorded only when they change, one destruction, and a
+// burn transition asked of the master by a client and sent back by the master.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/net/components/NetDestructibleComponent.h"
+#include "game/net/components/NetFlammableComponent.h"
+#include "game/net/components/NetHealthComponent.h"
+#include "net/kit/errors/ResultCodes.h"
+#include "tests/game/net/GeneratedClassWorld.h"
+#include "tests/net/objects/ObjectWorld.h"
+
+namespace component_twins_test {
+
+constexpr uint32_t kRootId = 39;
+constexpr uint32_t kComponentId = 70;
+constexpr uint32_t kHealthId = 71;
+constexpr uint32_t kDestructibleId = 72;
+constexpr uint32_t kFlammableId = 73;
+
+class NetHealthDestructionBurningTest : public ::testing::Test, public test::GeneratedClassWorld {
+ protected:
+  NetHealthDestructionBurningTest() {
+    InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kRootId);
+    InitFileAt(Corvane::GetNetComponentBase_DDLDeclarations(), kComponentId - 1);
+  }
+  std::vector<objects_test::SentMessage> TakeUpdates() {
+    std::vector<objects_test::SentMessage> updates = world.outbox.Sent("UPDATE");
+    world.outbox.sent.clear();
+    return updates;
+  }
+};
+
+TEST_F(NetHealthDestructionBurningTest, DamageIsAlwaysSentAndHealingOnlyInFiftiethsOfTheMaximum) {
+  auto* health = Master<zyn::NetHealthComponent>(kHealthId, 5);
+  health->m_Data.m_HitPoints = 100;
+  struct Case {
+    int32_t value;
+    int32_t maximum;
+    bool requested;
+  };
+  const Case cases[] = {
+      {99, 100, true},    // any damage
+      {99, 100, false},   // no change
+      {101, 200, true},   // healing into the next fiftieth (24 to 25)
+      {103, 200, false},  // less than a fiftieth more (still 25)
+      {104, 200, true},   // the next fiftieth is reached (26)
+      {105, 0, true},     // no usable maximum: every change goes out
+      {106, -5, true},
+  };
+  for (const Case& test : cases) {
+    health->m_Data.ClearUpdateRequest();
+    health->SetHealth(test.value, test.maximum);
+    EXPECT_EQ(health->m_Data.m_HitPoints, test.value) << "stored in every case";
+    EXPECT_EQ(health->m_Data.IsUpdateRequested(), test.requested) << test.value << " of " << test.maximum;
+  }
+  TakeUpdates();
+  health->SetHealth(50, 100);
+  health->PostUpdate();
+  EXPECT_FALSE(TakeUpdates().empty()) << "the master frame sends the requested update";
+  health->PostUpdate();
+  EXPECT_TRUE(TakeUpdates().empty()) << "nothing more was requested";
+}
+
+TEST_F(NetHealthDestructionBurningTest, ArmourChangesAreRecordedOnlyWhenTheyChangeSomething) {
+  auto* health = Master<zyn::NetHealthComponent>(kHealthId, 6);
+  health->AddArmorState(true, 40);
+  EXPECT_TRUE(health->m_dsArmor.IsUpdateRequested());
+  health->m_dsArmor.ClearUpdateRequest();
+  EXPECT_FALSE(health->SetArmorValue(0, 40)) << "its current value";
+  EXPECT_FALSE(health->SetArmorFlag(0, true));
+  EXPECT_FALSE(health->SetArmorValue(3, 10)) << "no such state";
+  EXPECT_FALSE(health->m_dsArmor.IsUpdateRequested());
+  EXPECT_TRUE(health->SetArmorValue(0, 25));
+  EXPECT_TRUE(health->SetArmorFlag(0, false));
+  EXPECT_TRUE(health->m_dsArmor.IsUpdateRequested());
+  EXPECT_EQ(health->m_dsArmor.m_ArmorVec[0].value.m_HitPoints, 25);
+  EXPECT_FALSE(health->m_dsArmor.m_ArmorVec[0].value.m_enabled);
+  // A duplica changes nothing itself.
+  auto* copy = Duplica<zyn::NetHealthComponent>(kHealthId, 16);
+  copy->SetHealth(1, 100);
+  copy->AddArmorState(true, 1);
+  EXPECT_EQ(copy->m_Data.m_HitPoints, 0);
+  EXPECT_EQ(copy->m_dsArmor.m_ArmorVec.Size(), 0u);
+}
+
+TEST_F(NetHealthDestructionBurningTest, ASecondDestructionIsNotReplicated) {
+  auto* destructible = Master<zyn::NetDestructibleComponent>(kDestructibleId, 7);
+  EXPECT_TRUE(destructible->SetDestroyed(true));
+  EXPECT_EQ(TakeUpdates().size(), 1u) << "sent at once to the duplica";
+  EXPECT_FALSE(destructible->SetDestroyed(false));
+  EXPECT_TRUE(destructible->mDestructibleState.mbDestroyedChildren) << "the first one's children value stays";
+  EXPECT_TRUE(TakeUpdates().empty());
+  auto* copy = Duplica<zyn::NetDestructibleComponent>(kDestructibleId, 17);
+  EXPECT_FALSE(copy->SetDestroyed(true)) << "only the master destroys";
+}
+
+TEST_F(NetHealthDestructionBurningTest, AClientsTransitionGoesToTheMasterAndComesBackAsAnUpdate) {
+  auto* client = StoredDuplica<zyn::NetFlammableComponent>(kFlammableId, 18);
+  client->RequestStateTransition(1, 2);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u) << "a call to the master";
+  EXPECT_FALSE(client->HasTransition()) << "the client does not set it itself";
+
+  auto* master = Master<zyn::NetFlammableComponent>(kFlammableId, 8);
+  EXPECT_EQ(Dispatch(*master, u"RMC_RequestStateTransition", {0x01, 0x02}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(master->mFlammableData.mFromBurnState, 1);
+  EXPECT_EQ(master->mFlammableData.mBurnStateTransition, 2);
+  EXPECT_FALSE(TakeUpdates().empty()) << "the changed transition is sent";
+  master->RequestStateTransition(3, 2);
+  EXPECT_TRUE(TakeUpdates().empty()) << "the same transition is not sent again";
+  EXPECT_EQ(master->mFlammableData.mFromBurnState, 3);
+}
+
+}  // namespace component_twins_test
