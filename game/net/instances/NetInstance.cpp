@@ -6,6 +6,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "game/net/instances/InstanceGraphs.h"
+#include "game/net/instances/NetPersistentDataArray.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/ObjectErrors.h"
@@ -38,6 +39,54 @@ void NetInstance::RunNetSyncTriggers() {
     if (gameInstance_ == nullptr || targetInstance == nullptr) return;
     ActivateNetSyncNode(*gameInstance_, trigger.graphIndex, trigger.nodeIndex, targetInstance->uniqueId);
   });
+}
+
+bool NetInstance::SetPersistentNodeValue(const Instance& graphOwner, uint64_t nodeKey, int32_t value) {
+  if (!IsSettledMaster() || graphOwner.netHandle == 0) return false;
+  uint8_t graphIndex = 0;
+  uint16_t nodeIndex = 0;
+  if (!FindGraphNode(graphOwner, nodeKey, graphIndex, nodeIndex)) return false;
+  return StorePersistentNodeValue(graphIndex, nodeIndex, graphOwner.netHandle, value);
+}
+
+bool NetInstance::StorePersistentNodeValue(uint8_t graphIndex, uint16_t nodeIndex, uint32_t ownerHandle,
+                                           int32_t value) {
+  if (!IsSettledMaster()) return false;
+  Corvane::DDLClassMetaType<Corvane::NetPersistentNodeData> entry;
+  entry.value.m_iGraphIndex = graphIndex;
+  entry.value.m_iNodeIndex = nodeIndex;
+  entry.value.m_iNetHandle = ownerHandle;
+  entry.value.m_iDataValue = value;
+  auto& entries = m_dsPersistentDataArray.m_Vec;
+  for (uint32_t i = 0; i < entries.Size(); ++i) {
+    const Corvane::NetPersistentNodeData& held = entries[i].value;
+    if (held.m_iGraphIndex == entry.value.m_iGraphIndex && held.m_iNodeIndex == entry.value.m_iNodeIndex &&
+        held.m_iNetHandle == entry.value.m_iNetHandle) {
+      entries.Erase(i);
+      break;
+    }
+  }
+  entries.PushBack(entry);
+  UpdateDataSet(&m_dsPersistentDataArray);
+  return true;
+}
+
+void NetInstance::ApplyPersistentNodeData() const {
+  const auto& entries = m_dsPersistentDataArray.m_Vec;
+  for (uint32_t i = 0; i < entries.Size(); ++i) {
+    const Corvane::NetPersistentNodeData& entry = entries[i].value;
+    NetInstance* owner = Find(entry.m_iNetHandle);
+    const Instance* instance = owner != nullptr ? owner->GetGameInstance() : nullptr;
+    if (instance == nullptr) continue;
+    ActivateNetSyncNode(*instance, entry.m_iGraphIndex, entry.m_iNodeIndex, static_cast<uint32_t>(entry.m_iDataValue));
+  }
+}
+
+void NetPersistentDataArray::AfterOperation(Corvane::DOOperation& operation) {
+  if (operation.GetID() != Corvane::kOpUpdateDataSet) return;
+  Corvane::DuplicatedObject* target = operation.GetTarget();
+  if (target == nullptr || target->IsADuplicationMaster() || !target->IsAKindOf(NetInstance::StaticClassId())) return;
+  static_cast<NetInstance*>(target)->ApplyPersistentNodeData();
 }
 
 void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }

@@ -70,6 +70,18 @@ class NetInstance : public Corvane::_DO_NetInstance {
   bool AreUpdatesEnabled() const { return updatesEnabled_; }
   void SetAlwaysUpdate(bool always) { alwaysUpdate_ = always; }
   bool IsForcedPositionPending() const { return forcedPending_; }
+
+  /// Master: the persistent value of the node of `nodeKey` in one of `graphOwner`'s graphs
+  /// replaces that node's earlier entry for the owner and the dataset goes out at once; false
+  /// (nothing kept) off the master, for an owner without a replicated object, or a node none
+  /// of its graphs holds.
+  bool SetPersistentNodeValue(const Instance& graphOwner, uint64_t nodeKey, int32_t value);
+  /// Master: the entry of {graph position, node index, owner's handle} takes the value (the
+  /// earlier one erased, the new one appended) and the dataset goes out; false off the master.
+  bool StorePersistentNodeValue(uint8_t graphIndex, uint16_t nodeIndex, uint32_t ownerHandle, int32_t value);
+  /// Hands every entry, oldest first, to its node as a net-sync activation with its value;
+  /// entries whose owner, graph or node this station lacks are skipped.
+  void ApplyPersistentNodeData() const;
   size_t GetPendingNetSyncTriggers() const { return netSyncTriggers_.Count(); }
   // The caller's stubs.
   using Corvane::_DO_NetInstance::RMC_Detach;

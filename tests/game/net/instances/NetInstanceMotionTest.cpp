@@ -153,3 +153,43 @@ TEST_F(NetInstanceMotionTest, NetSyncTriggersNeedABoundInstanceAndATargetThatIsA
 }
 
 }  // namespace
+
+namespace persistent_data_test {
+
+class NetInstancePersistentDataTest : public ::testing::Test, public test::NetInstanceWorld {};
+
+TEST_F(NetInstancePersistentDataTest, ANodeSetTwiceForOneOwnerKeepsOneEntryWithTheNewerValueLast) {
+  zyn::NetInstance* object = MasterInstance();
+  TakeUpdates();
+  EXPECT_TRUE(object->StorePersistentNodeValue(0, 4, 0x01000007, 10));
+  EXPECT_TRUE(object->StorePersistentNodeValue(1, 2, 0x01000007, 20));
+  EXPECT_TRUE(object->StorePersistentNodeValue(0, 4, 0x01000008, 30));  // another owner's
+  EXPECT_TRUE(object->StorePersistentNodeValue(0, 4, 0x01000007, 11));
+  const auto& entries = object->m_dsPersistentDataArray.m_Vec;
+  ASSERT_EQ(entries.Size(), 3u);
+  EXPECT_EQ(entries[0].value.m_iDataValue, 20);
+  EXPECT_EQ(entries[1].value.m_iDataValue, 30);
+  EXPECT_EQ(entries[2].value.m_iDataValue, 11) << "the newer value, appended";
+  EXPECT_EQ(TakeUpdates().size(), 4u * 2u) << "each change goes out at once to both duplicas";
+  // A duplica keeps nothing itself; an owner without a replicated object names no entry.
+  zyn::NetInstance* copy = Duplica();
+  EXPECT_FALSE(copy->StorePersistentNodeValue(0, 4, 0x01000007, 1));
+  test::InstanceWorld instances;
+  zyn::Instance& owner = instances.Add(600);
+  EXPECT_FALSE(object->SetPersistentNodeValue(owner, 0x1234, 5));
+  owner.netHandle = object->GetHandle().GetValue();
+  EXPECT_FALSE(object->SetPersistentNodeValue(owner, 0x1234, 5)) << "none of its graphs holds the node";
+}
+
+TEST_F(NetInstancePersistentDataTest, EntriesWhoseOwnerIsMissingAreSkipped) {
+  zyn::NetInstance* copy = Duplica();
+  Corvane::DDLClassMetaType<Corvane::NetPersistentNodeData> entry;
+  entry.value.m_iNetHandle = 0x01000099;  // no such object
+  copy->m_dsPersistentDataArray.m_Vec.PushBack(entry);
+  entry.value.m_iNetHandle = 0;
+  copy->m_dsPersistentDataArray.m_Vec.PushBack(entry);
+  copy->ApplyPersistentNodeData();  // nothing to activate, nothing broken
+  EXPECT_EQ(copy->m_dsPersistentDataArray.m_Vec.Size(), 2u);
+}
+
+}  // namespace persistent_data_test
