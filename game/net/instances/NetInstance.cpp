@@ -19,6 +19,17 @@ NetInstance::NetInstance() {
   m_dsBirth.m_parentHandle = Corvane::DOHandle();
 }
 
+NetInstance* NetInstance::Resolve(uint32_t handle) {
+  Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(Corvane::DOHandle(handle));
+  return object != nullptr && object->IsAKindOf(StaticClassId()) ? static_cast<NetInstance*>(object) : nullptr;
+}
+
+void NetInstance::DetachInstance() {
+  if (gameInstance_ == nullptr) return;
+  gameInstance_ = nullptr;
+  DeleteIfMaster();  // last: the deletion may end this object
+}
+
 NetInstance* NetInstance::Find(uint32_t handle) {
   Corvane::DuplicatedObject* object = Corvane::DOCore::FindObject(Corvane::DOHandle(handle));
   if (object == nullptr) {

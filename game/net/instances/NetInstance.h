@@ -40,6 +40,12 @@ class NetInstance : public Corvane::_DO_NetInstance {
   /// The NetInstance of a handle; null (with the kit's error: an empty reference, or the
   /// wrong class) when it names none.
   static NetInstance* Find(uint32_t handle);
+  /// The same without an error: for lookups where a missing object is an ordinary answer.
+  static NetInstance* Resolve(uint32_t handle);
+
+  /// Lets the instance go: the master deletes the object from the session (which may end
+  /// the object itself); the instance is unbound either way.
+  void DetachInstance();
 
   uint32_t GetEventMask() override { return kBirthStates; }
   /// Master frame: publishes the rotation and runs the due net-sync triggers.

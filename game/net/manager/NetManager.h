@@ -1,8 +1,9 @@
 #pragma once
 // The game's network manager: the network manager base with the game's task lists, the
 // decision which instances get a replicated object, the hand-over of masters when the host
-// changes, the network tuning applied when the network starts and the reset of the players'
-// cached replicated objects around the network pumps.
+// changes, the network tuning applied when the network starts, the reset of the players'
+// cached replicated objects around the network pumps, and, while it lives, the instance
+// layer's view of the replicated instances and the persistent node values sent through them.
 //
 //   zyn::NetManager::Create();                         // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -16,6 +17,9 @@
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceNetObjects.h"
+#include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
 
@@ -59,6 +63,8 @@ class NetManager final : public NetManagerBase {
 
   void PreUpdate() override;
   void PostUpdate() override;
+  /// Through the replicated instance of the handle, for the graph owner of the intro id.
+  void SetPersistentNodeValue(uint32_t netHandle, uint64_t nodeKey, uint32_t ownerId, uint32_t value) override;
   /// The base update, the task step, then the allocators' maintenance while a level loads.
   void Update() override;
   NetSessionManagerBase* GetNetSessionManager() { return GetSessionManager(); }
@@ -108,6 +114,8 @@ class NetManager final : public NetManagerBase {
   void ApplyNetworkTuning();
   void FinishMigration();
 
+  ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
+  ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceNetObjects.h"
 #include "game/net/instances/NetInstance.h"
+#include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/instances/RotationEncoding.h"
 #include "game/net/objects/NetVector3.h"
 #include "tests/game/net/NetInstanceWorld.h"
@@ -190,6 +192,25 @@ TEST_F(NetInstancePersistentDataTest, EntriesWhoseOwnerIsMissingAreSkipped) {
   copy->m_dsPersistentDataArray.m_Vec.PushBack(entry);
   copy->ApplyPersistentNodeData();  // nothing to activate, nothing broken
   EXPECT_EQ(copy->m_dsPersistentDataArray.m_Vec.Size(), 2u);
+}
+
+TEST_F(NetInstancePersistentDataTest, TheInstanceLayerFindsItsReplicatedInstanceAndItsMastersLetGo) {
+  zyn::ReplicatedInstanceObjects objects(zyn::InstanceNetObjectsSlot().Get());
+  zyn::ScopedService<zyn::InstanceNetObjects> use(zyn::InstanceNetObjectsSlot(), objects);
+  test::InstanceWorld instances;
+  zyn::Instance& lamp = instances.Add(601);
+  zyn::NetInstance* master = MasterInstance();
+  zyn::NetInstance* copy = Duplica();
+  master->SetGameInstance(&lamp);
+  const uint32_t handle = master->GetHandle().GetValue();
+  lamp.netHandle = handle;
+  EXPECT_EQ(lamp.GetNetObject(), master);
+  EXPECT_TRUE(lamp.IsNetMaster());
+  EXPECT_FALSE(objects.IsMasterCopy(copy->GetHandle().GetValue()));
+  EXPECT_EQ(objects.Find(0x01000099), nullptr);
+  lamp.ReleaseNetObject();
+  EXPECT_EQ(lamp.netHandle, 0u);
+  EXPECT_EQ(objects.Find(handle), nullptr) << "the master deleted it from the session";
 }
 
 }  // namespace persistent_data_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/instance/InstanceNetObjects.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,7 +137,9 @@ class NetManagerTest : public ::testing::Test {
 
 TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   ASSERT_EQ(zyn::NetManagerBase::GetInstance(), nullptr);
+  zyn::InstanceNetObjects* before = &zyn::InstanceNetObjectsSlot().Get();
   NetManager::Create();
+  EXPECT_NE(&zyn::InstanceNetObjectsSlot().Get(), before) << "the replicated instances answer the instance layer";
   zyn::NetManagerBase* made = zyn::NetManagerBase::GetInstance();
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<NetManager*>(made), nullptr);
@@ -146,6 +150,7 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   EXPECT_EQ(zyn::NetManagerBase::GetInstance(), made) << "a second creation does nothing";
   zyn::NetManagerBase::SetInstance(nullptr);
   delete made;
+  EXPECT_EQ(&zyn::InstanceNetObjectsSlot().Get(), before) << "and no longer once it is gone";
 }
 
 TEST_F(NetManagerTest, TasksRegisterWithTheManagerAndStepInItsUpdate) {
