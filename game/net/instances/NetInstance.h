@@ -7,6 +7,7 @@
 //   object->m_dsPos.m_x = 3.0f;
 //   object->UpdateDataSet(&object->m_dsPos, time);     // an extrapolated update pass
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -88,7 +89,7 @@ class NetInstance : public Corvane::_DO_NetInstance {
   /// Hands every entry, oldest first, to its node as a net-sync activation with its value;
   /// entries whose owner, graph or node this station lacks are skipped.
   void ApplyPersistentNodeData() const;
-  size_t GetPendingNetSyncTriggers() const { return netSyncTriggers_.Count(); }
+  std::size_t GetPendingNetSyncTriggers() const { return netSyncTriggers_.Count(); }
   // The caller's stubs.
   using Corvane::_DO_NetInstance::RMC_Detach;
   using Corvane::_DO_NetInstance::RMC_EnableDynamicMarkup;

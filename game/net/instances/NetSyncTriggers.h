@@ -5,6 +5,7 @@
 //   triggers.Queue(graph, node, target);         // the handler of the remote call
 //   triggers.Process([&](const NetSyncTrigger& t) { ...activate the node... });   // each frame
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +25,8 @@ class NetSyncTriggers {
   /// Counts down the delayed triggers and hands each undelayed one to `fire`, then drops it.
   template <class Fire>
   void Process(Fire&& fire) {
-    size_t kept = 0;
-    for (size_t i = 0; i < pending_.size(); ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
       NetSyncTrigger trigger = pending_[i];
       if (trigger.delay == 0) {
         fire(trigger);
@@ -37,7 +38,7 @@ class NetSyncTriggers {
     pending_.resize(kept);
   }
   void Clear() { pending_.clear(); }
-  size_t Count() const { return pending_.size(); }
+  std::size_t Count() const { return pending_.size(); }
 
  private:
   std::vector<NetSyncTrigger> pending_;

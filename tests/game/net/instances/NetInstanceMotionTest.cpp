@@ -9,6 +9,7 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceNetObjects.h"
+#include "game/net/instances/InstanceNetCalls.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/instances/RotationEncoding.h"
@@ -211,6 +212,30 @@ TEST_F(NetInstancePersistentDataTest, TheInstanceLayerFindsItsReplicatedInstance
   lamp.ReleaseNetObject();
   EXPECT_EQ(lamp.netHandle, 0u);
   EXPECT_EQ(objects.Find(handle), nullptr) << "the master deleted it from the session";
+}
+
+TEST_F(NetInstancePersistentDataTest, TheGraphsCallsGoOutAsTheInstancesRemoteCalls) {
+  test::InstanceWorld instances;
+  zyn::Instance& rider = instances.Add(602);
+  zyn::Instance& platform = instances.Add(603);
+  zyn::NetInstance* object = MasterInstance();
+  zyn::NetInstance* carrier = MasterInstance(9);
+  object->SetGameInstance(&rider);
+  platform.netHandle = carrier->GetHandle().GetValue();
+  zyn::InstanceNetCalls& calls = zyn::InstanceNetCallsSlot().Get();
+  world.outbox.sent.clear();
+  calls.BroadcastWarp(*object);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 2u) << "the forced position, to both other stations";
+  world.outbox.sent.clear();
+  calls.SendPlatformAttach(*object, platform, 2, {1.0f, 2.0f, 3.0f, 0.0f});
+  EXPECT_FALSE(world.outbox.Sent("MESSAGE").empty());
+  EXPECT_EQ(object->m_dsPlatformInfo.m_PlatformHandle.GetValue(), carrier->GetHandle().GetValue());
+  EXPECT_EQ(object->m_dsPlatformInfo.m_Segment, 2);
+  EXPECT_EQ(object->m_dsPlatformInfo.m_vOffset.m_z, 3.0f);
+  world.outbox.sent.clear();
+  calls.RequestNodeSync(*object, 0x1234, rider);
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty()) << "the owner has no replicated object: nothing to run it on";
+  EXPECT_FALSE(calls.Migrate(*object, rider, [](uint32_t) {}));
 }
 
 }  // namespace persistent_data_test
