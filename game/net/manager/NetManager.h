@@ -3,7 +3,8 @@
 // decision which instances get a replicated object, the hand-over of masters when the host
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
-// layer's view of the replicated instances and the persistent node values sent through them.
+// layer's view of the replicated instances, the health components' replicated twins and the
+// persistent node values sent through the instances.
 //
 //   zyn::NetManager::Create();                         // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -19,6 +20,8 @@
 #include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/components/health/HealthReplication.h"
+#include "game/net/components/NetHealthReplication.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
@@ -116,6 +119,8 @@ class NetManager final : public NetManagerBase {
 
   ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
+  NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
+  ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

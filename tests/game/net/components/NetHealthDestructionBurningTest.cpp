@@ -10,6 +10,7 @@
 #include "game/net/components/NetDestructibleComponent.h"
 #include "game/net/components/NetFlammableComponent.h"
 #include "game/net/components/NetHealthComponent.h"
+#include "game/net/components/NetHealthReplication.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
@@ -113,6 +114,31 @@ TEST_F(NetHealthDestructionBurningTest, AClientsTransitionGoesToTheMasterAndCome
   master->RequestStateTransition(3, 2);
   EXPECT_TRUE(TakeUpdates().empty()) << "the same transition is not sent again";
   EXPECT_EQ(master->mFlammableData.mFromBurnState, 3);
+}
+
+TEST_F(NetHealthDestructionBurningTest, AComponentsDuplicateStartsFromItsStateAndTakesItsChanges) {
+  zyn::NetHealthReplication replication(zyn::HealthReplicationSlot().Get());
+  const zyn::NetHealthCell cells[] = {{1, 30}, {0, 10}};
+  zyn::NetHealthStart start = {80, 5000, 250, 0, cells, 2};
+  const uint32_t handle = replication.CreateDuplicate(start);
+  ASSERT_NE(handle & zyn::HealthReplication::kObjectIdMask, 0u);
+  zyn::NetHealthComponent* twin = zyn::NetHealthReplication::Resolve(handle);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->m_Data.m_HitPoints, 80);
+  EXPECT_EQ(twin->m_Data.m_VulnerableTime, 5000u);
+  ASSERT_EQ(twin->m_dsArmor.m_ArmorVec.Size(), 2u);
+  EXPECT_FALSE(twin->m_dsArmor.m_ArmorVec[1].value.m_enabled);
+  replication.SendHealth(handle, 70);  // no owner here: no maximum, the change is requested
+  EXPECT_EQ(twin->m_Data.m_HitPoints, 70);
+  EXPECT_TRUE(twin->m_Data.IsUpdateRequested());
+  replication.SendCellActive(handle, 1, true);
+  replication.SendCellValue(handle, 7, 1);  // no such cell
+  EXPECT_TRUE(twin->m_dsArmor.m_ArmorVec[1].value.m_enabled);
+  replication.SendTimer(handle, 9000, 100);
+  EXPECT_EQ(twin->m_Data.m_VulnerableDuration, 100u);
+  replication.SendHealth(0x01000099, 1);  // names nothing: ignored
+  EXPECT_EQ(zyn::NetHealthReplication::Resolve(0x01000099), nullptr);
+  twin->DeleteMain();
 }
 
 }  // namespace component_twins_test

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/components/health/HealthReplication.h"
 
 #include <cstring>
 #include <string>
@@ -138,8 +139,10 @@ class NetManagerTest : public ::testing::Test {
 TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   ASSERT_EQ(zyn::NetManagerBase::GetInstance(), nullptr);
   zyn::InstanceNetObjects* before = &zyn::InstanceNetObjectsSlot().Get();
+  zyn::HealthReplication* healthBefore = &zyn::HealthReplicationSlot().Get();
   NetManager::Create();
   EXPECT_NE(&zyn::InstanceNetObjectsSlot().Get(), before) << "the replicated instances answer the instance layer";
+  EXPECT_NE(&zyn::HealthReplicationSlot().Get(), healthBefore) << "and the health twins the health components";
   zyn::NetManagerBase* made = zyn::NetManagerBase::GetInstance();
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<NetManager*>(made), nullptr);
@@ -151,6 +154,7 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   zyn::NetManagerBase::SetInstance(nullptr);
   delete made;
   EXPECT_EQ(&zyn::InstanceNetObjectsSlot().Get(), before) << "and no longer once it is gone";
+  EXPECT_EQ(&zyn::HealthReplicationSlot().Get(), healthBefore);
 }
 
 TEST_F(NetManagerTest, TasksRegisterWithTheManagerAndStepInItsUpdate) {
