@@ -1,11 +1,13 @@
 #pragma once
-// A replicated world instance, over the generated NetInstance. The replicated-object layer
-// joins it with the game's instance (animation, barks, events, attachments, net-sync nodes);
-// until then each handler keeps what its last call carried.
+// A replicated world instance, over the generated NetInstance, bound to the game's instance
+// it mirrors. Its master takes the instance's position and rotation into the datasets and
+// sends them when the motion changes character; its duplicas move their instance to what
+// arrived. Forced positions, net-sync triggers and persistent node values travel with it;
+// the last remote call that arrived is kept (GetLastCall).
 //
-//   zyn::NetInstance* object = Corvane::_DO_NetInstance::Create(0xFFFFFFFF);
-//   object->m_dsPos.m_x = 3.0f;
-//   object->UpdateDataSet(&object->m_dsPos, time);     // an extrapolated update pass
+//   object->SetGameInstance(&crate);
+//   master frame:  object->Update(dt); object->PostUpdate();          // position, rotation
+//   duplica frame: object->PreUpdate(); object->SynchronizeToInstance(); object->ApplyFromDuplica();
 
 #include <cstddef>
 #include <cstdint>
