@@ -7,6 +7,8 @@
 #include "engine/instance/InstanceOrientation.h"
 #include "game/net/instances/InstanceGraphs.h"
 #include "game/net/instances/NetPersistentDataArray.h"
+#include "game/net/objects/NetDebugger.h"
+#include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/ObjectErrors.h"
@@ -41,6 +43,15 @@ NetInstance* NetInstance::Find(uint32_t handle) {
     return nullptr;
   }
   return static_cast<NetInstance*>(object);
+}
+
+void NetInstance::DebugDescribe() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
+  if (debugger == nullptr) return;
+  const char* name = gameInstance_ != nullptr ? gameInstance_->GetObjectName() : nullptr;
+  AppendNetDebugText(debugger->text, "(Updates %s) (%s)", updatesEnabled_ ? "Enabled" : "Disabled",
+                     name != nullptr ? name : "");
 }
 
 void NetInstance::RunNetSyncTriggers() {

@@ -55,6 +55,8 @@ class NetInstance : public Corvane::_DO_NetInstance {
   void PostUpdate() override;
   /// Duplica frame: runs the due net-sync triggers.
   void PreUpdate() override;
+  /// "(Updates Enabled|Disabled) (object name)" into the network debugger's text.
+  void DebugDescribe() override;
 
   /// Master: the position update of one frame of `dt`; sends the position when the motion
   /// changed character (or a forced position was pending). A position that is not finite

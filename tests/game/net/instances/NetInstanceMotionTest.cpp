@@ -12,6 +12,8 @@
 #include "game/net/instances/InstanceNetCalls.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
+#include "game/net/objects/NetDebugger.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/net/instances/RotationEncoding.h"
 #include "game/net/objects/NetVector3.h"
 #include "tests/game/net/NetInstanceWorld.h"
@@ -236,6 +238,22 @@ TEST_F(NetInstancePersistentDataTest, TheGraphsCallsGoOutAsTheInstancesRemoteCal
   calls.RequestNodeSync(*object, 0x1234, rider);
   EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty()) << "the owner has no replicated object: nothing to run it on";
   EXPECT_FALSE(calls.Migrate(*object, rider, [](uint32_t) {}));
+}
+
+/// The network manager as far as the debug views reach it.
+class DebugViewManager final : public zyn::NetManagerBase {
+ public:
+  DebugViewManager() { SetInstance(this); }
+  ~DebugViewManager() override { SetInstance(nullptr); }
+  zyn::NetDebugger* GetNetDebugger() override { return &debugger; }
+  zyn::NetDebugger debugger;
+};
+
+TEST_F(NetInstancePersistentDataTest, TheDebugViewSaysWhetherUpdatesAreEnabled) {
+  DebugViewManager manager;
+  zyn::NetInstance* object = MasterInstance();
+  object->DebugDescribe();
+  EXPECT_STREQ(manager.debugger.text.chars, "(Updates Enabled) ()");
 }
 
 }  // namespace persistent_data_test
