@@ -4,6 +4,7 @@
 
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
+#include "game/net/components/NetComponent.h"
 #include "game/net/components/NetHealthComponent.h"
 #include "game/net/instances/NetInstance.h"
 #include "net/kit/errors/LastError.h"
@@ -12,9 +13,6 @@
 namespace zyn {
 
 namespace {
-
-// The host waits as long as it takes for the duplicate's object id.
-constexpr uint32_t kWaitForObjectId = 0xFFFFFFFFu;
 
 // The maximum health of the twin's game component, 0 when it cannot be found here.
 int32_t MaximumOf(const NetHealthComponent& twin) {
@@ -32,7 +30,7 @@ NetHealthComponent* NetHealthReplication::Resolve(uint32_t handle) {
 }
 
 uint32_t NetHealthReplication::CreateDuplicate(const NetHealthStart& start) {
-  NetHealthComponent* twin = NetHealthComponent::Create(kWaitForObjectId);
+  NetHealthComponent* twin = NetHealthComponent::Create(kWaitForTwinObjectId);
   if (twin == nullptr) return 0;
   twin->m_ComponentOwner.m_Handle = Corvane::DOHandle(start.ownerHandle);
   twin->m_Data.m_HitPoints = start.health;

@@ -3,8 +3,8 @@
 // decision which instances get a replicated object, the hand-over of masters when the host
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
-// layer's view of the replicated instances, the health components' replicated twins and the
-// persistent node values sent through the instances.
+// layer's view of the replicated instances, the health components' and destructibles'
+// replicated twins and the persistent node values sent through the instances.
 //
 //   zyn::NetManager::Create();                         // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -21,7 +21,9 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetHealthReplication.h"
+#include "game/physics/components/DestructibleParts.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
@@ -121,6 +123,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
   NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
+  NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
+  ScopedService<DestructibleNetwork> useDestructibleNetwork_{DestructibleNetworkSlot(), destructibleNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "game/net/components/NetDestructibleComponent.h"
+#include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetFlammableComponent.h"
 #include "game/net/components/NetHealthComponent.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/net/objects/ObjectWorld.h"
+#include "tests/support/InstanceFixtures.h"
 
 namespace component_twins_test {
 
@@ -138,6 +140,24 @@ TEST_F(NetHealthDestructionBurningTest, AComponentsDuplicateStartsFromItsStateAn
   EXPECT_EQ(twin->m_Data.m_VulnerableDuration, 100u);
   replication.SendHealth(0x01000099, 1);  // names nothing: ignored
   EXPECT_EQ(zyn::NetHealthReplication::Resolve(0x01000099), nullptr);
+  twin->DeleteMain();
+}
+
+TEST_F(NetHealthDestructionBurningTest, ADestructiblesTwinIsCreatedForItsOwnerAndBreaksOnce) {
+  zyn::NetDestructibleNetwork network(zyn::DestructibleNetworkSlot().Get());
+  test::InstanceWorld instances;
+  zyn::Instance& crate = instances.Add(700);
+  crate.netHandle = 0x01000042;
+  const uint32_t handle = network.CreateNetObject(crate);
+  zyn::NetDestructibleComponent* twin = zyn::NetDestructibleNetwork::Resolve(handle);
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->m_ComponentOwner.m_Handle.GetValue(), 0x01000042u);
+  EXPECT_TRUE(network.IsFreeMaster(handle));
+  network.RequestBreak(handle, true);
+  network.RequestBreak(handle, false);
+  EXPECT_TRUE(twin->mDestructibleState.mbDestroyed);
+  EXPECT_TRUE(twin->mDestructibleState.mbDestroyedChildren) << "the second break is not replicated";
+  EXPECT_FALSE(network.IsFreeMaster(0x01000099));
   twin->DeleteMain();
 }
 

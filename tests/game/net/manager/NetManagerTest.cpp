@@ -8,6 +8,7 @@
 
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "game/physics/components/DestructibleParts.h"
 
 #include <cstring>
 #include <string>
@@ -140,9 +141,11 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   ASSERT_EQ(zyn::NetManagerBase::GetInstance(), nullptr);
   zyn::InstanceNetObjects* before = &zyn::InstanceNetObjectsSlot().Get();
   zyn::HealthReplication* healthBefore = &zyn::HealthReplicationSlot().Get();
+  zyn::DestructibleNetwork* destructibleBefore = &zyn::DestructibleNetworkSlot().Get();
   NetManager::Create();
   EXPECT_NE(&zyn::InstanceNetObjectsSlot().Get(), before) << "the replicated instances answer the instance layer";
   EXPECT_NE(&zyn::HealthReplicationSlot().Get(), healthBefore) << "and the health twins the health components";
+  EXPECT_NE(&zyn::DestructibleNetworkSlot().Get(), destructibleBefore);
   zyn::NetManagerBase* made = zyn::NetManagerBase::GetInstance();
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<NetManager*>(made), nullptr);
@@ -155,6 +158,7 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   delete made;
   EXPECT_EQ(&zyn::InstanceNetObjectsSlot().Get(), before) << "and no longer once it is gone";
   EXPECT_EQ(&zyn::HealthReplicationSlot().Get(), healthBefore);
+  EXPECT_EQ(&zyn::DestructibleNetworkSlot().Get(), destructibleBefore);
 }
 
 TEST_F(NetManagerTest, TasksRegisterWithTheManagerAndStepInItsUpdate) {
