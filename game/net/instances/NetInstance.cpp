@@ -5,12 +5,14 @@
 
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
+#include "engine/instance/lifecycle/InstanceRemoval.h"
 #include "game/net/instances/InstanceGraphs.h"
 #include "game/net/instances/NetPersistentDataArray.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOCore.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/ObjectErrors.h"
 
 namespace zyn {
@@ -43,6 +45,18 @@ NetInstance* NetInstance::Find(uint32_t handle) {
     return nullptr;
   }
   return static_cast<NetInstance*>(object);
+}
+
+void NetInstance::OnOperationEnd(Corvane::DOOperation& operation) {
+  if (operation.GetID() == Corvane::kOpRemoveFromStore) {
+    if (IsSettledMaster() || gameInstance_ == nullptr) return;
+    Instance* instance = gameInstance_;
+    gameInstance_ = nullptr;
+    QueueInstanceRemoval(*instance);
+  } else if (operation.GetID() == Corvane::kOpChangeMasterStation) {
+    // After a host change the orphaned copy has nothing to mirror; the deletion may end it.
+    if (IsADuplicationMaster() && gameInstance_ == nullptr) DeleteIfMaster();
+  }
 }
 
 void NetInstance::DebugDescribe() {

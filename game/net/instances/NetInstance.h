@@ -51,6 +51,9 @@ class NetInstance : public Corvane::_DO_NetInstance {
   void DetachInstance();
 
   uint32_t GetEventMask() override { return kBirthStates; }
+  /// A copy that leaves the store queues its instance for removal and lets it go; a copy
+  /// that became the master without an instance deletes itself from the session.
+  void OnOperationEnd(Corvane::DOOperation& operation) override;
   /// Master frame: publishes the rotation and runs the due net-sync triggers.
   void PostUpdate() override;
   /// Duplica frame: runs the due net-sync triggers.

@@ -14,6 +14,7 @@
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
+#include "net/objects/DOOperations.h"
 #include "game/net/instances/RotationEncoding.h"
 #include "game/net/objects/NetVector3.h"
 #include "tests/game/net/NetInstanceWorld.h"
@@ -254,6 +255,24 @@ TEST_F(NetInstancePersistentDataTest, TheDebugViewSaysWhetherUpdatesAreEnabled) 
   zyn::NetInstance* object = MasterInstance();
   object->DebugDescribe();
   EXPECT_STREQ(manager.debugger.text.chars, "(Updates Enabled) ()");
+}
+
+TEST_F(NetInstancePersistentDataTest, ACopyLeavingTheStoreQueuesItsInstanceForRemovalAndTheMasterKeepsIt) {
+  test::InstanceWorld instances;
+  zyn::Instance& barrel = instances.Add(604);
+  zyn::Instance& kept = instances.Add(605);
+  zyn::NetInstance* copy = Duplica();
+  copy->SetGameInstance(&barrel);
+  Corvane::RemoveFromStoreOperation removal(copy, true, false);
+  copy->OnOperationEnd(removal);
+  EXPECT_NE(barrel.flags & zyn::Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(copy->GetGameInstance(), nullptr);
+  zyn::NetInstance* master = MasterInstance();
+  master->SetGameInstance(&kept);
+  Corvane::RemoveFromStoreOperation own(master, true, false);
+  master->OnOperationEnd(own);
+  EXPECT_EQ(kept.flags & zyn::Instance::kQueuedForRemoval, 0);
+  EXPECT_EQ(master->GetGameInstance(), &kept);
 }
 
 }  // namespace persistent_data_test
