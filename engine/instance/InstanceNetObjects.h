@@ -2,8 +2,8 @@
 // What the instance layer asks of the replicated object that mirrors an instance (its
 // `netHandle`): the object a handle resolves to, whether this station holds its master copy
 // with no operation pending, letting it go of the instance, and the facts of whether the
-// instance is active on the network. The network layer installs its own; until then no
-// handle resolves, so every instance is its own master, and no body is active.
+// instance is active on the network. The network manager installs its own for its lifetime;
+// without one no handle resolves, so every instance is its own master, and no body is active.
 //
 //   if (instance->IsNetMaster()) ...                    // change state the replica mirrors
 

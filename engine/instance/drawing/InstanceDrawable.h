@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/drawing/Drawable.h"
@@ -33,6 +34,17 @@ struct DrawableOverlay {
   uint32_t hiddenLow = 0;
   uint32_t hiddenHigh = 0;
   bool keepMasks = false;
+};
+
+/// One material layer drawn over the model: its material, value word, two further words,
+/// whether it is on, and the parameter vector the renderer gives its shader.
+struct DrawableMaterialLayer {
+  uint32_t material = 0;
+  uint32_t value = 0;
+  uint32_t firstWord = 0;
+  uint32_t secondWord = 0;
+  bool on = false;
+  Vector4 params = {};
 };
 
 /// The highlight a marked instance is drawn with: its colour word and a second word.
@@ -155,6 +167,23 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   const DrawableOverlay* OverlayAt(int32_t position) const;
   uint32_t OverlayCount() const;
 
+  // Material layers (drawing them is the renderer's).
+  /// The first material layer.
+  static constexpr int32_t kFirstLayer = -1;
+  /// Sets a layer's material, value and two words and switches it on: `index` kFirstLayer
+  /// (or 0) names the first layer, created with the list when the drawable has none; an
+  /// index past the list's end appends one layer. Refreshes the drawable.
+  void SetLayer(uint32_t material, uint32_t value, uint32_t firstWord, uint32_t secondWord, int32_t index);
+  /// kFirstLayer switches the first layer off and keeps it in the list; another index
+  /// removes that layer (nothing past the end). Refreshes the drawable.
+  void ClearLayer(int32_t index);
+  /// Writes the first layer's parameter vector and returns it; null (nothing written) when
+  /// the drawable has no layer list.
+  const Vector4* SetFirstLayerParams(float x, float y, float z, float w);
+  /// The layer at an index (null past the end) and the number of layers.
+  const DrawableMaterialLayer* LayerAt(uint32_t index) const;
+  uint32_t LayerCount() const { return materialLayers_ != nullptr ? static_cast<uint32_t>(materialLayers_->size()) : 0; }
+
   /// Appends an extra pass entry of the device's current frame.
   void AddFrameExtra(uint32_t entry);
 
@@ -263,6 +292,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   void DrawExtraModels(float fade, uint8_t fadeGroup, uint32_t low, uint32_t high, bool highlight);
 
   OverlayNode* overlaySentinel_ = nullptr;
+  /// Null until the first SetLayer: a drawable without a layer list takes no parameters.
+  std::unique_ptr<std::vector<DrawableMaterialLayer>> materialLayers_;
   static uint32_t countedDraws_;
 };
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/events/EventSystem.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/drawing/InstanceDrawable.h"
 
-// The drawables keep no overlay layers yet: like a drawable without an overlay-layer list,
-// they take no layer and no parameter writes, so the record's strength and state are all
-// there is of the look.
+// An owner without a drawable has no look to drive: the record still keeps its strength and
+// state, so a drawable made later shows the mode from its next Enable.
 
 namespace zyn {
 
@@ -22,12 +22,21 @@ class AdrenalineModeUpdater final : public ComponentUpdater {
   }
 };
 
+// The first layer's parameter vector carries the strength in its first lane.
+void WriteStrength(const Instance& owner, float value) {
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(&owner)) drawable->SetFirstLayerParams(value, 0.0f, 0.0f, 0.0f);
+}
+
 }  // namespace
 
 AdrenalineModeComponent::AdrenalineModeComponent(Instance& ownerInstance, const AdrenalineModeData& modeData)
     : data(&modeData), owner(&ownerInstance), fadeInTime(modeData.fadeInTime), fadeOutTime(modeData.fadeOutTime) {}
 
 void AdrenalineModeComponent::Enable() {
+  if (InstanceDrawable* drawable = InstanceDrawable::Of(owner)) {
+    drawable->SetLayer(data->layerMaterial, kLayerValue, 0, 0, InstanceDrawable::kFirstLayer);
+    drawable->SetFirstLayerParams(0.0f, 0.0f, 0.0f, 0.0f);
+  }
   strength.SetTarget(0.0f, 0.0f, kBlendLinear);
   strength.SetTarget(1.0f, fadeInTime, kBlendLinear);
   state = kFadingIn;
@@ -42,9 +51,17 @@ void AdrenalineModeComponent::Disable() {
 void AdrenalineModeComponent::Update(float step) {
   if (state == kOff) return;
   strength.Advance(step);
+  if (state == kOn) {
+    WriteStrength(*owner, 1.0f);
+    return;
+  }
   const float value = strength.GetValue();
+  WriteStrength(*owner, value);
   if (state == kFadingIn && value > kFullStrength) state = kOn;
-  if (state == kFadingOut && value < kGoneStrength) state = kOff;
+  if (state == kFadingOut && value < kGoneStrength) {
+    if (InstanceDrawable* drawable = InstanceDrawable::Of(owner)) drawable->ClearLayer(InstanceDrawable::kFirstLayer);
+    state = kOff;
+  }
 }
 
 AdrenalineModeStore& AdrenalineModeComponentArray() {

@@ -1,6 +1,9 @@
 #pragma once
 // A replicated consumable with fill and drain rates: the calls change its quantity and rates
-// on the master, when no core operation is pending on it.
+// on the master, when no core operation is pending on it; a value that is not a finite
+// number is refused, so a broken peer cannot poison the quantity.
+
+#include <cmath>
 
 #include "game/net/generated/NetComponent_DO.h"
 
@@ -14,16 +17,16 @@ class NetConsumableComponent : public Corvane::_DO_NetConsumableComponent {
   using Corvane::_DO_NetConsumableComponent::RMC_SetQuantity;
 
   void RMC_SetQuantity(float quantity) {
-    if (MayChange()) quantity_ = quantity;
+    if (MayChange(quantity)) quantity_ = quantity;
   }
   void RMC_AddQuantity(float quantity) {
-    if (MayChange()) quantity_ += quantity;
+    if (MayChange(quantity)) quantity_ += quantity;
   }
   void RMC_SetDrainRate(float rate) {
-    if (MayChange()) drainRate_ = rate;
+    if (MayChange(rate)) drainRate_ = rate;
   }
   void RMC_SetFillRate(float rate) {
-    if (MayChange()) fillRate_ = rate;
+    if (MayChange(rate)) fillRate_ = rate;
   }
 
   float GetQuantity() const { return quantity_; }
@@ -31,7 +34,7 @@ class NetConsumableComponent : public Corvane::_DO_NetConsumableComponent {
   float GetFillRate() const { return fillRate_; }
 
  private:
-  bool MayChange() const { return IsADuplicationMaster() && !HasPendingOperation(); }
+  bool MayChange(float value) const { return IsADuplicationMaster() && !HasPendingOperation() && std::isfinite(value); }
 
   float quantity_ = 0.0f;
   float drainRate_ = 0.0f;

@@ -1,10 +1,23 @@
 #pragma once
-// A replicated destructible component: whether the object and its children are destroyed.
+// A replicated destructible component: whether the object is destroyed and whether its
+// children went with it. Only the first destruction is replicated.
+//
+//   net->SetDestroyed(true);            // the master: sent at once
+//   duplica->ApplyTo(*component);       // a duplica's component breaks as the master's did
 
 #include "game/net/generated/NetComponentBase_DO_NetDestructibleComponent.h"
 
 namespace zyn {
 
-class NetDestructibleComponent : public Corvane::_DO_NetDestructibleComponent {};
+class DestructibleComponent;
+
+class NetDestructibleComponent : public Corvane::_DO_NetDestructibleComponent {
+ public:
+  /// Master, not in transition, not destroyed yet: records the children flag and the
+  /// destruction and sends them at once; false when nothing was recorded.
+  bool SetDestroyed(bool children);
+  /// Breaks the game component as the master's broke (nothing before a destruction).
+  void ApplyTo(DestructibleComponent& component) const;
+};
 
 }  // namespace zyn

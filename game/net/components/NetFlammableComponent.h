@@ -1,8 +1,8 @@
 #pragma once
-// A replicated flammable component: its burn state, and the call by which any station asks
-// the master for a burn-state transition.
+// A replicated flammable component: its burn state and the transition under way. Any station
+// may ask for a transition; the master sets it and sends it on.
 //
-//   flammable->RMC_RequestStateTransition(context, from, transition);   // the stub, to the master
+//   flammable->RequestStateTransition(from, to);   // master: set and sent; elsewhere: asked of it
 
 #include <cstdint>
 
@@ -12,18 +12,24 @@ namespace zyn {
 
 class NetFlammableComponent : public Corvane::_DO_NetFlammableComponent {
  public:
-  using Corvane::_DO_NetFlammableComponent::RMC_RequestStateTransition;
+  /// A transition that is not negative; a negative one means none.
+  static constexpr int8_t kNoTransition = -1;
 
-  /// The transition applies to the component's burn state.
-  void RMC_RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition) {
-    mFlammableData.mFromBurnState = fromBurnState;
-    mFlammableData.mBurnStateTransition = burnStateTransition;
-    ++transitionRequests_;
+  NetFlammableComponent() {
+    mFlammableData.mFromBurnState = 0;
+    mFlammableData.mBurnStateTransition = kNoTransition;
   }
-  uint32_t GetTransitionRequests() const { return transitionRequests_; }
 
- private:
-  uint32_t transitionRequests_ = 0;
+  using Corvane::_DO_NetFlammableComponent::RMC_RequestStateTransition;
+  /// The master sets the state; any other station sends the request to the master (one
+  /// way).
+  void RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition);
+  /// The master's handler of a station's request.
+  void RMC_RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition);
+  /// Stores both bytes; a changed transition is sent at once (from the master).
+  void SetState(int8_t fromBurnState, int8_t burnStateTransition);
+  /// True when a transition is under way.
+  bool HasTransition() const { return mFlammableData.mBurnStateTransition >= 0; }
 };
 
 }  // namespace zyn

@@ -1,5 +1,9 @@
 #pragma once
-// A replicated loot container: the call by which a player asks for its loot.
+// A replicated loot container: its items as the host's loot component lists them, and the
+// call by which a player asks for its loot.
+//
+//   net->PublishItems(*loot);      // the host, after generating or giving
+//   duplica->ApplyItems(*loot);    // a client's list becomes the host's
 
 #include <cstdint>
 #include <vector>
@@ -8,9 +12,19 @@
 
 namespace zyn {
 
+class LootComponent;
+
 class NetLootComponent : public Corvane::_DO_NetLootComponent {
  public:
   using Corvane::_DO_NetLootComponent::RMC_RequestLoot;
+  /// The highest item kind there is; items of a higher kind are not carried.
+  static constexpr uint32_t kLastItemKind = 4;
+
+  /// The loot component's items, in order, replace the replicated ones and the dataset is
+  /// marked for update.
+  void PublishItems(const LootComponent& loot);
+  /// The replicated items, in order, replace the loot component's.
+  void ApplyItems(LootComponent& loot) const;
 
   /// The player of the handle receives the loot; a handle of no object records 0xA0030004,
   /// one of an object that is no player 0xE003000C, and nothing is given.

@@ -1,27 +1,117 @@
 #include "game/net/instances/InstanceNetCalls.h"
 
+#include <cstdint>
+
+#include "engine/core/events/ActionGraphValue.h"
+#include "engine/instance/Instance.h"
+#include "game/net/instances/InstanceGraphs.h"
+#include "game/net/instances/NetInstance.h"
+#include "game/net/objects/NetVector3.h"
+#include "game/sound/BarkComponent.h"
+#include "net/kit/calls/CallContext.h"
+#include "net/kit/text/String.h"
+#include "net/objects/protocol/RMCContext.h"
+
 namespace zyn {
 
 namespace {
 
-// No replicated object resolves yet: there are no other stations to tell, and no station
-// to hand a master copy to.
-class LeastInstanceNetCalls final : public InstanceNetCalls {
+using Corvane::CallContext;
+// The master's broadcast to its duplicas, an event to every station, a request to the master.
+constexpr uint32_t kToDuplicas = CallContext::kOneWay | CallContext::kToDuplicas;
+constexpr uint32_t kToEveryStation = CallContext::kOneWay | CallContext::kToAllStations;
+constexpr uint32_t kToTheMaster = CallContext::kOneWay | CallContext::kToMaster;
+
+NetVector3 ToNet(const Vector3& v) {
+  NetVector3 out;
+  out.m_x = v.x;
+  out.m_y = v.y;
+  out.m_z = v.z;
+  return out;
+}
+
+// Sends one call through a one-way context of the flags, released once it is on its way.
+template <class Send>
+void Call(uint32_t flags, Send&& send) {
+  auto* context = new Corvane::RMCContext(Corvane::DOHandle(), false);
+  context->AddFlags(flags);
+  send(*context);
+  context->Release();
+}
+
+// The replicated instance's calls: what action graphs and vocals ask of the other stations.
+class NetInstanceCalls final : public InstanceNetCalls {
  public:
-  void RequestNodeSync(NetInstance&, uint64_t, Instance&) override {}
-  void BroadcastWarp(NetInstance&) override {}
+  void RequestNodeSync(NetInstance& object, uint64_t nodeKey, Instance& owner) override {
+    NetInstance* graphs = NetInstance::Resolve(owner.netHandle);
+    uint8_t graphIndex = 0;
+    uint16_t nodeIndex = 0;
+    if (graphs == nullptr || !graphs->IsSettledMaster() || !FindGraphNode(owner, nodeKey, graphIndex, nodeIndex)) return;
+    const uint32_t target = object.GetHandle().GetValue();
+    Call(kToDuplicas, [&](Corvane::RMCContext& call) { graphs->RMC_TriggerNetSyncNode(call, graphIndex, nodeIndex, target); });
+  }
+
+  void BroadcastWarp(NetInstance& object) override {
+    const Instance* instance = object.GetGameInstance();
+    if (instance == nullptr) return;
+    const NetVector3 at = ToNet(instance->position);
+    Call(kToEveryStation, [&](Corvane::RMCContext& call) { object.RMC_ForcePosition(call, at, false); });
+  }
+
   bool Migrate(NetInstance&, Instance&, MigrationDone) override { return false; }
-  void SendPlatformAttach(NetInstance&, Instance&, int32_t, const Vector3&) override {}
-  void SendNetEvent(NetInstance&, EventId, uint32_t, const AGValue&) override {}
-  void PlayVocalOnPeers(NetInstance&, const VocalReference&) override {}
-  void PlayVocalOnMaster(NetInstance&, const VocalReference&) override {}
+
+  void SendPlatformAttach(NetInstance& rider, Instance& platform, int32_t segment, const Vector3& offset) override {
+    const NetVector3 by = ToNet(offset);
+    const auto slot = static_cast<int8_t>(segment);
+    Call(kToEveryStation,
+         [&](Corvane::RMCContext& call) { rider.RMC_ForceAttach(call, platform.netHandle, slot, by); });
+    if (!rider.IsSettledMaster()) return;
+    rider.m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle(platform.netHandle);
+    rider.m_dsPlatformInfo.m_Segment = slot;
+    rider.m_dsPlatformInfo.m_vOffset = by;
+    rider.UpdateDataSet(&rider.m_dsPlatformInfo);
+  }
+
+  void SendNetEvent(NetInstance& object, EventId event, uint32_t callFlags, const AGValue& value) override {
+    Call(callFlags, [&](Corvane::RMCContext& call) {
+      switch (value.kind) {
+        case AGValue::kBool: object.RMC_SendEventBool(call, event, value.words[0] != 0); break;
+        case AGValue::kInt: object.RMC_SendEventInt(call, event, value.AsInt()); break;
+        case AGValue::kFloat: object.RMC_SendEventFloat(call, event, value.AsFloat()); break;
+        case AGValue::kUnsigned: object.RMC_SendEventUint(call, event, value.words[0]); break;
+        case AGValue::kVector: {
+          NetVector3 v;
+          v.m_x = value.AsFloat(0);
+          v.m_y = value.AsFloat(1);
+          v.m_z = value.AsFloat(2);
+          object.RMC_SendEventVector(call, event, v);
+          break;
+        }
+        case AGValue::kString:
+          object.RMC_SendEventString(call, event, Corvane::String(value.string != nullptr ? value.string->Text() : ""));
+          break;
+        case AGValue::kSignal: object.RMC_SendEvent(call, event); break;
+        default: break;  // other kinds carry nothing a station could read
+      }
+    });
+  }
+
+  void PlayVocalOnPeers(NetInstance& object, const VocalReference& vocal) override { PlayBark(object, vocal, kToEveryStation); }
+  void PlayVocalOnMaster(NetInstance& object, const VocalReference& vocal) override { PlayBark(object, vocal, kToTheMaster); }
+
+ private:
+  static void PlayBark(NetInstance& object, const VocalReference& vocal, uint32_t flags) {
+    Call(flags, [&](Corvane::RMCContext& call) {
+      object.RMC_PlayBark(call, static_cast<uint16_t>(vocal.tableId), static_cast<int8_t>(vocal.index), vocal.fixed);
+    });
+  }
 };
 
 }  // namespace
 
 ServiceSlot<InstanceNetCalls>& InstanceNetCallsSlot() {
-  static LeastInstanceNetCalls least;
-  static ServiceSlot<InstanceNetCalls> slot(least);
+  static NetInstanceCalls calls;
+  static ServiceSlot<InstanceNetCalls> slot(calls, ServiceDefault::kReal);
   return slot;
 }
 

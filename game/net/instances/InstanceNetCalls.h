@@ -2,9 +2,8 @@
 // What action graphs ask of an instance's replicated object beyond mastership: running a node
 // on every station, resending its position, handing its master copy to a player's station,
 // telling the stations of a platform attachment, sending a named event with a value and
-// playing a vocal at the other stations or at the master's. The replicated-object layer
-// installs its own; until it lands no instance's replicated object resolves, so the least
-// calls are never reached in play: they send nothing and refuse the hand-over.
+// playing a vocal at the other stations or at the master's. The replicated instance's remote
+// calls carry them; the hand-over of a master copy is refused.
 //
 //   zyn::InstanceNetCalls& calls = zyn::InstanceNetCallsSlot().Get();
 //   if (NetInstance* object = door->GetNetObject()) calls.BroadcastWarp(*object);
@@ -52,7 +51,7 @@ class InstanceNetCalls {
   virtual void PlayVocalOnMaster(NetInstance& object, const VocalReference& vocal) = 0;
 };
 
-/// The calls in force (the least ones until the replicated-object layer installs its own).
+/// The calls in force (the replicated instance's; tests put fakes in their place).
 ServiceSlot<InstanceNetCalls>& InstanceNetCallsSlot();
 
 }  // namespace zyn

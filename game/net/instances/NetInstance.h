@@ -1,15 +1,21 @@
 #pragma once
-// A replicated world instance, over the generated NetInstance. The replicated-object layer
-// joins it with the game's instance (animation, barks, events, attachments, net-sync nodes);
-// until then each handler keeps what its last call carried.
+// A replicated world instance, over the generated NetInstance, bound to the game's instance
+// it mirrors. Its master takes the instance's position and rotation into the datasets and
+// sends them when the motion changes character; its duplicas move their instance to what
+// arrived. Forced positions, net-sync triggers and persistent node values travel with it;
+// the last remote call that arrived is kept (GetLastCall).
 //
-//   zyn::NetInstance* object = Corvane::_DO_NetInstance::Create(0xFFFFFFFF);
-//   object->m_dsPos.m_x = 3.0f;
-//   object->UpdateDataSet(&object->m_dsPos, time);     // an extrapolated update pass
+//   object->SetGameInstance(&crate);
+//   master frame:  object->Update(dt); object->PostUpdate();          // position, rotation
+//   duplica frame: object->PreUpdate(); object->SynchronizeToInstance(); object->ApplyFromDuplica();
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "game/net/generated/NetInstance_DO.h"
+#include "game/net/instances/NetSyncTriggers.h"
+#include "game/net/instances/PositionSendDecision.h"
 #include "game/net/objects/NetCallLog.h"
 #include "game/net/objects/NetVector3.h"
 #include "net/kit/text/String.h"
@@ -21,8 +27,76 @@ class Instance;
 class NetInstance : public Corvane::_DO_NetInstance {
  public:
   using Call = NetCallLog::Call;
+  /// Bits of the synchronisation flags: the synchronised axes of the position and of the
+  /// rotation, and whether the others come from the base position or rotation.
+  static constexpr uint8_t kSyncPositionAxes = 0x07;
+  static constexpr uint8_t kKeepBasePosition = 0x08;
+  static constexpr uint8_t kSyncRotationAxes = 0x70;
+  static constexpr uint8_t kKeepBaseRotation = 0x80;
+  static constexpr uint8_t kSyncPosition = kSyncPositionAxes | kKeepBasePosition;
+  static constexpr uint8_t kSyncRotation = kSyncRotationAxes | kKeepBaseRotation;
+  /// Duplicas are born only in the session's loading and playing states (8 and 9).
+  static constexpr uint32_t kBirthStates = 0x300;
 
   NetInstance();
+
+  /// The NetInstance of a handle; null (with the kit's error: an empty reference, or the
+  /// wrong class) when it names none.
+  static NetInstance* Find(uint32_t handle);
+  /// The same without an error: for lookups where a missing object is an ordinary answer.
+  static NetInstance* Resolve(uint32_t handle);
+
+  /// Lets the instance go: the master deletes the object from the session (which may end
+  /// the object itself); the instance is unbound either way.
+  void DetachInstance();
+
+  uint32_t GetEventMask() override { return kBirthStates; }
+  /// A copy that leaves the store queues its instance for removal and lets it go; a copy
+  /// that became the master without an instance deletes itself from the session.
+  void OnOperationEnd(Corvane::DOOperation& operation) override;
+  /// Master frame: publishes the rotation and runs the due net-sync triggers.
+  void PostUpdate() override;
+  /// Duplica frame: runs the due net-sync triggers.
+  void PreUpdate() override;
+  /// "(Updates Enabled|Disabled) (object name)" into the network debugger's text.
+  void DebugDescribe() override;
+
+  /// Master: the position update of one frame of `dt`; sends the position when the motion
+  /// changed character (or a forced position was pending). A position that is not finite
+  /// is not taken.
+  void Update(float dt);
+  /// Master: takes the position and sends it, whether or not updates are enabled.
+  void LateUpdate();
+  /// Master: the rotation update (the dead band and reset of the 16-bit encoding).
+  void SendState();
+  /// Duplica: moves the instance to the received (extrapolated) position, or the forced one.
+  void SynchronizeToInstance();
+  /// Duplica: turns the instance to the received rotation.
+  void ApplyFromDuplica();
+
+  uint8_t GetSynchronizationFlags() const { return syncFlags_; }
+  void SetSynchronizationFlags(uint8_t flags) { syncFlags_ = flags; }
+  bool IsPositionSynchronized() const { return (syncFlags_ & kSyncPosition) != 0; }
+  bool IsRotationSynchronized() const { return (syncFlags_ & kSyncRotation) != 0; }
+  /// False on the settled master and when that synchronisation is off.
+  bool IsPositionFromNetwork() const { return !IsSettledMaster() && IsPositionSynchronized(); }
+  bool IsRotationFromNetwork() const { return !IsSettledMaster() && IsRotationSynchronized(); }
+  bool AreUpdatesEnabled() const { return updatesEnabled_; }
+  void SetAlwaysUpdate(bool always) { alwaysUpdate_ = always; }
+  bool IsForcedPositionPending() const { return forcedPending_; }
+
+  /// Master: the persistent value of the node of `nodeKey` in one of `graphOwner`'s graphs
+  /// replaces that node's earlier entry for the owner and the dataset goes out at once; false
+  /// (nothing kept) off the master, for an owner without a replicated object, or a node none
+  /// of its graphs holds.
+  bool SetPersistentNodeValue(const Instance& graphOwner, uint64_t nodeKey, int32_t value);
+  /// Master: the entry of {graph position, node index, owner's handle} takes the value (the
+  /// earlier one erased, the new one appended) and the dataset goes out; false off the master.
+  bool StorePersistentNodeValue(uint8_t graphIndex, uint16_t nodeIndex, uint32_t ownerHandle, int32_t value);
+  /// Hands every entry, oldest first, to its node as a net-sync activation with its value;
+  /// entries whose owner, graph or node this station lacks are skipped.
+  void ApplyPersistentNodeData() const;
+  std::size_t GetPendingNetSyncTriggers() const { return netSyncTriggers_.Count(); }
   // The caller's stubs.
   using Corvane::_DO_NetInstance::RMC_Detach;
   using Corvane::_DO_NetInstance::RMC_EnableDynamicMarkup;
@@ -78,8 +152,27 @@ class NetInstance : public Corvane::_DO_NetInstance {
   Call& Record(const char* method) { return calls_.Record(method); }
 
  private:
+  /// The synchronised axes of the instance's position into the position dataset; false
+  /// (nothing taken) when the position is not finite.
+  bool TakePosition();
+  /// Sets the send decision's kind on the position dataset, advanced as writes would.
+  void ApplyPositionDecision(float dt);
+  /// Activates each due net-sync trigger's node on the instance's graphs.
+  void RunNetSyncTriggers();
+
   Instance* gameInstance_ = nullptr;
   NetCallLog calls_;
+  Vector3 basePosition_ = {};
+  Vector3 baseRotation_ = {};
+  PositionSendState positionSend_;
+  NetSyncTriggers netSyncTriggers_;
+  Vector3 forcedPosition_ = {};
+  uint8_t syncFlags_ = 0xFF;
+  bool alwaysUpdate_ = false;
+  bool updatesEnabled_ = true;
+  bool rotating_ = false;
+  bool forcedPending_ = false;
+  bool teleport_ = false;
 };
 
 }  // namespace zyn

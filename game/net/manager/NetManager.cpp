@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
+#include "game/net/instances/NetInstance.h"
 #include "game/net/extrapolation/EDataSetTemplate.h"
 #include "game/net/instances/NetExtrapolatedPos.h"
 #include "game/net/manager/NetGameObjects.h"
@@ -89,6 +91,12 @@ void NetManager::ApplyNetworkTuning() {
   // The flush job looks at the clock every 50 ms (its fixed period); made when missing.
   Corvane::BundlingPolicy& bundling = facade->GetKitDOCore()->GetProtocols().GetBundlingPolicy();
   if (!bundling.IsFlushJobRunning()) bundling.StartFlushJob();
+}
+
+void NetManager::SetPersistentNodeValue(uint32_t netHandle, uint64_t nodeKey, uint32_t ownerId, uint32_t value) {
+  NetInstance* object = NetInstance::Find(netHandle);
+  const Instance* owner = FindInstanceByIntroID(ownerId);
+  if (object != nullptr && owner != nullptr) object->SetPersistentNodeValue(*owner, nodeKey, static_cast<int32_t>(value));
 }
 
 int32_t NetManager::AddTask(NetTask* task, bool serial) { return tasks_.Add(task, serial); }

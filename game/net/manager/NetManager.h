@@ -1,8 +1,10 @@
 #pragma once
 // The game's network manager: the network manager base with the game's task lists, the
 // decision which instances get a replicated object, the hand-over of masters when the host
-// changes, the network tuning applied when the network starts and the reset of the players'
-// cached replicated objects around the network pumps.
+// changes, the network tuning applied when the network starts, the reset of the players'
+// cached replicated objects around the network pumps, and, while it lives, the instance
+// layer's view of the replicated instances, the health components' and destructibles'
+// replicated twins and the persistent node values sent through the instances.
 //
 //   zyn::NetManager::Create();                         // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -16,6 +18,13 @@
 #include <cstdint>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/core/statics/Service.h"
+#include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/components/health/HealthReplication.h"
+#include "game/net/components/NetDestructibleNetwork.h"
+#include "game/net/components/NetHealthReplication.h"
+#include "game/physics/components/DestructibleParts.h"
+#include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
 
@@ -59,6 +68,8 @@ class NetManager final : public NetManagerBase {
 
   void PreUpdate() override;
   void PostUpdate() override;
+  /// Through the replicated instance of the handle, for the graph owner of the intro id.
+  void SetPersistentNodeValue(uint32_t netHandle, uint64_t nodeKey, uint32_t ownerId, uint32_t value) override;
   /// The base update, the task step, then the allocators' maintenance while a level loads.
   void Update() override;
   NetSessionManagerBase* GetNetSessionManager() { return GetSessionManager(); }
@@ -108,6 +119,12 @@ class NetManager final : public NetManagerBase {
   void ApplyNetworkTuning();
   void FinishMigration();
 
+  ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
+  ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
+  NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
+  ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
+  NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
+  ScopedService<DestructibleNetwork> useDestructibleNetwork_{DestructibleNetworkSlot(), destructibleNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

@@ -1,11 +1,16 @@
 #pragma once
-// The markup slots' states: the generated array; the game's hook that marks the level's
-// markup manager to apply what arrived joins it with the game's markup.
+// The markups' replicated states: the generated array, whose update hook has the owning
+// markup manager apply what arrived (and try again each frame while some markup is missing).
 
 #include "game/net/generated/NetMarkupManager_DDL.h"
+#include "net/objects/DOOperations.h"
 
 namespace zyn {
 
-class NetMarkupArray : public Corvane::_DS_NetMarkupArray {};
+class NetMarkupArray : public Corvane::_DS_NetMarkupArray {
+ public:
+  /// At the end of an update on a duplica: the manager applies the states.
+  void AfterOperation(Corvane::DOOperation& operation) override;
+};
 
 }  // namespace zyn

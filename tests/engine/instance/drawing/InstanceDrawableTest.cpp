@@ -322,6 +322,38 @@ TEST_F(InstanceDrawableTest, AnActiveTopOverlayDrawsAgainAndPutsTheModelBack) {
   EXPECT_EQ(stage_.scene.flagChanges.back().clear, 0x10u);
 }
 
+TEST_F(InstanceDrawableTest, MaterialLayersKeepWhatTheyAreGivenAndTheFirstIsOnlySwitchedOff) {
+  InstanceDrawable& drawable = AddLamp(1);
+  EXPECT_EQ(drawable.SetFirstLayerParams(1.0f, 0.0f, 0.0f, 0.0f), nullptr) << "no list: nothing written";
+  drawable.ClearLayer(InstanceDrawable::kFirstLayer);
+  EXPECT_EQ(drawable.LayerCount(), 0u);
+
+  drawable.SetLayer(77, 48699, 0, 0, InstanceDrawable::kFirstLayer);
+  EXPECT_NE(drawable.pendingBits & InstanceDrawable::kPendingVisibility, 0) << "the drawable is refreshed";
+  ASSERT_EQ(drawable.LayerCount(), 1u);
+  const Vector4* params = drawable.SetFirstLayerParams(0.5f, 0.0f, 0.0f, 1.0f);
+  ASSERT_NE(params, nullptr);
+  EXPECT_EQ(params, &drawable.LayerAt(0)->params);
+  EXPECT_EQ(params->x, 0.5f);
+  EXPECT_EQ(params->w, 1.0f);
+  drawable.SetLayer(78, 5, 1, 2, 4);  // past the end: a second layer
+  ASSERT_EQ(drawable.LayerCount(), 2u);
+  EXPECT_EQ(drawable.LayerAt(1)->material, 78u);
+  EXPECT_EQ(drawable.LayerAt(1)->secondWord, 2u);
+
+  drawable.ClearLayer(InstanceDrawable::kFirstLayer);
+  ASSERT_EQ(drawable.LayerCount(), 2u) << "the first layer stays, switched off";
+  EXPECT_FALSE(drawable.LayerAt(0)->on);
+  EXPECT_EQ(drawable.LayerAt(0)->material, 77u);
+  drawable.ClearLayer(1);
+  EXPECT_EQ(drawable.LayerCount(), 1u) << "another index removes its layer";
+  drawable.ClearLayer(5);
+  EXPECT_EQ(drawable.LayerCount(), 1u);
+  drawable.SetLayer(79, 48699, 0, 0, 0);
+  EXPECT_TRUE(drawable.LayerAt(0)->on);
+  EXPECT_EQ(drawable.LayerAt(0)->material, 79u) << "the first layer is reused";
+}
+
 TEST_F(InstanceDrawableTest, MaterialFlagsGiveThePassBitsAndPassBitsChangeByRequirement) {
   InstanceDrawable& drawable = AddLamp(1);
   ::test::FakeRenderModel& model = ModelOf(drawable);

@@ -137,7 +137,6 @@ TEST_F(NetComponentBaseTest, TheOwnerTravelsWithTheCreationAndNeverInAnUpdate) {
 TEST_F(NetComponentBaseTest, TheFlammableDataGoesTransitionFirstAndItsCallReachesTheGame) {
   auto* flammable = Master<zyn::NetFlammableComponent>(kFlammableId, 8);
   EXPECT_EQ(Dispatch(*flammable, u"RMC_RequestStateTransition", {0x02, 0xFF}), Corvane::kOutcomeCallSuccess);
-  EXPECT_EQ(flammable->GetTransitionRequests(), 1u);
   EXPECT_EQ(flammable->mFlammableData.mFromBurnState, 2);
   EXPECT_EQ(flammable->mFlammableData.mBurnStateTransition, -1);
   Corvane::Buffer buffer;

@@ -11,6 +11,7 @@
 #include "game/net/components/NetConsumableComponent.h"
 #include "game/net/components/NetFlagComponent.h"
 #include "game/net/components/NetInteractComponent.h"
+#include "game/components/interact/LootComponent.h"
 #include "game/net/components/NetLootComponent.h"
 #include "game/net/components/NetProfileData.h"
 #include "game/net/components/NetProjectileComponent.h"
@@ -280,6 +281,11 @@ TEST_F(NetComponentTest, TheFlagConsumableAndLootCallsActOnTheMasterAsTheirGameM
   EXPECT_EQ(Dispatch(*consumable, u"RMC_SetFillRate", {0x00, 0x00, 0x00, 0x40}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(consumable->GetQuantity(), 1.5f);
   EXPECT_EQ(consumable->GetFillRate(), 2.0f);
+  // Values that are no finite number are refused: NaN, then infinity.
+  EXPECT_EQ(Dispatch(*consumable, u"RMC_AddQuantity", {0x00, 0x00, 0xC0, 0x7F}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(Dispatch(*consumable, u"RMC_SetFillRate", {0x00, 0x00, 0x80, 0x7F}), Corvane::kOutcomeCallSuccess);
+  EXPECT_EQ(consumable->GetQuantity(), 1.5f);
+  EXPECT_EQ(consumable->GetFillRate(), 2.0f);
   auto* duplica = Duplica<zyn::NetConsumableComponent>(kConsumableComponentId, 12);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_SetQuantity", {0x00, 0x00, 0x80, 0x3F}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(duplica->GetQuantity(), 0.0f);
@@ -292,6 +298,29 @@ TEST_F(NetComponentTest, TheFlagConsumableAndLootCallsActOnTheMasterAsTheirGameM
   loot->RMC_RequestLoot(objects_test::StationHandle(2).GetValue());  // a station, no player
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorWrongClass);
   EXPECT_TRUE(loot->GetLootedBy().empty());
+}
+
+TEST_F(NetComponentTest, LootItemsTravelInOrderAndKindsAboveFourAreSkipped) {
+  zyn::LootComponent host;
+  host.items.PushBack({0, 7, 3});
+  host.items.PushBack({5, 9, 1});  // no such kind
+  host.items.PushBack({4, 2, 6});
+  auto* loot = Master<zyn::NetLootComponent>(kLootComponentId, 14);
+  loot->PublishItems(host);
+  ASSERT_EQ(loot->ds_LootData.m_Items.Size(), 2u);
+  EXPECT_TRUE(loot->ds_LootData.IsUpdateRequested());
+  Corvane::DDLClassMetaType<Corvane::NetLootItem> broken;
+  broken.value.category = -1;
+  loot->ds_LootData.m_Items.PushBack(broken);
+
+  zyn::LootComponent client;
+  client.items.PushBack({1, 1, 1});
+  loot->ApplyItems(client);
+  ASSERT_EQ(client.items.Count(), 2u) << "the client's list is the host's, without the broken item";
+  EXPECT_EQ(client.items[0].reference, 7u);
+  EXPECT_EQ(client.items[0].count, 3u);
+  EXPECT_EQ(client.items[1].kind, 4u);
+  EXPECT_EQ(client.items[1].count, 6u);
 }
 
 }  // namespace

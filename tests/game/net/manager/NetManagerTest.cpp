@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/instance/InstanceNetObjects.h"
+#include "engine/instance/components/health/HealthReplication.h"
+#include "game/physics/components/DestructibleParts.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,7 +139,13 @@ class NetManagerTest : public ::testing::Test {
 
 TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   ASSERT_EQ(zyn::NetManagerBase::GetInstance(), nullptr);
+  zyn::InstanceNetObjects* before = &zyn::InstanceNetObjectsSlot().Get();
+  zyn::HealthReplication* healthBefore = &zyn::HealthReplicationSlot().Get();
+  zyn::DestructibleNetwork* destructibleBefore = &zyn::DestructibleNetworkSlot().Get();
   NetManager::Create();
+  EXPECT_NE(&zyn::InstanceNetObjectsSlot().Get(), before) << "the replicated instances answer the instance layer";
+  EXPECT_NE(&zyn::HealthReplicationSlot().Get(), healthBefore) << "and the health twins the health components";
+  EXPECT_NE(&zyn::DestructibleNetworkSlot().Get(), destructibleBefore);
   zyn::NetManagerBase* made = zyn::NetManagerBase::GetInstance();
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<NetManager*>(made), nullptr);
@@ -146,6 +156,9 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   EXPECT_EQ(zyn::NetManagerBase::GetInstance(), made) << "a second creation does nothing";
   zyn::NetManagerBase::SetInstance(nullptr);
   delete made;
+  EXPECT_EQ(&zyn::InstanceNetObjectsSlot().Get(), before) << "and no longer once it is gone";
+  EXPECT_EQ(&zyn::HealthReplicationSlot().Get(), healthBefore);
+  EXPECT_EQ(&zyn::DestructibleNetworkSlot().Get(), destructibleBefore);
 }
 
 TEST_F(NetManagerTest, TasksRegisterWithTheManagerAndStepInItsUpdate) {

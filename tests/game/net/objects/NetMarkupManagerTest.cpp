@@ -1,11 +1,14 @@
-// The generated markup manager: its array of slot states whole and after a change of
-// master, and the equality of its items.
+// The markup manager: its array of states whole and after a change of master, the equality
+// of its items, the host's records keyed by id and owner, and a duplica applying them to the
+// game's markups, again while one is missing.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/world/markup/Markup.h"
+#include "engine/world/markup/MarkupServices.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/wire/GeneratedCalls.h"
 #include "net/kit/errors/LastError.h"
@@ -14,7 +17,9 @@
 #include "net/objects/ObjectErrors.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/WireTestBytes.h"
+#include "tests/engine/world/markup/MarkupDoubles.h"
 #include "tests/net/objects/ObjectWorld.h"
+#include "tests/support/MarkupFixtures.h"
 
 namespace {
 
@@ -99,6 +104,84 @@ TEST_F(NetMarkupManagerTest, RefreshingTheArrayAnswersFalseAndADatasetOfNoClassI
 TEST_F(NetMarkupManagerTest, ItemsDifferingInTheUpperHalfOfTheTimeoutAreUnequal) {
   EXPECT_TRUE(MakeSlot(1, 0x0000000100000005ull) == MakeSlot(1, 0x0000000100000005ull));
   EXPECT_FALSE(MakeSlot(1, 0x0000000100000005ull) == MakeSlot(1, 0x0000000200000005ull));
+}
+
+zyn::NetMarkupManager::MarkupState StateOf(int16_t id, uint32_t owner, bool enabled) {
+  zyn::NetMarkupManager::MarkupState state;
+  state.markupId = id;
+  state.instanceHandle = owner;
+  state.enabled = enabled;
+  state.value1 = 5;
+  state.value2 = 6;
+  return state;
+}
+
+TEST_F(NetMarkupManagerTest, TheHostKeepsOneElementPerMarkupAndOwnerAndSendsOnlyAChange) {
+  auto* manager = Master<zyn::NetMarkupManager>(kMarkupManagerId, 2);
+  auto& elements = manager->m_dsMarkupStateArray.m_Vec;
+  manager->RecordMarkup(StateOf(4, 0, true));
+  manager->RecordMarkup(StateOf(4, 0, false));  // before an update: one element, assigned
+  ASSERT_EQ(elements.Size(), 1u);
+  EXPECT_FALSE(elements[0].value.m_bState);
+  EXPECT_EQ(elements[0].value.m_ziplineSlipperyTimeout, 0x0000000600000005ull) << "the two values";
+  manager->RecordMarkup(StateOf(4, 0x01000009, true));  // the same id of an instance
+  manager->RecordMarkup(StateOf(7, 0, true));
+  EXPECT_EQ(elements.Size(), 3u);
+  manager->RemoveMarkup(4);
+  ASSERT_EQ(elements.Size(), 2u) << "the first element of the id goes";
+  EXPECT_EQ(elements[0].value.m_IntroHandle.GetValue(), 0x01000009u);
+
+  world.outbox.sent.clear();
+  manager->PostUpdate();
+  EXPECT_FALSE(world.outbox.Sent("UPDATE").empty());
+  world.outbox.sent.clear();
+  manager->PostUpdate();
+  EXPECT_TRUE(world.outbox.Sent("UPDATE").empty()) << "nothing changed since";
+  manager->ClearMarkups();
+  EXPECT_EQ(elements.Size(), 0u);
+  manager->PostUpdate();
+  EXPECT_FALSE(world.outbox.Sent("UPDATE").empty());
+}
+
+class NetMarkupApplyTest : public NetMarkupManagerTest {
+ protected:
+  NetMarkupApplyTest() { zyn::SetMarkupManager(&markups_); }
+  ~NetMarkupApplyTest() override { zyn::SetMarkupManager(nullptr); }
+  zyn::Markup* AddMarkup(int16_t id) {
+    block_.Data().markupId = id;
+    markups_.AddMarkups(&block_.Data(), 1, ~0u, nullptr);
+    return markups_.WorldList().First();
+  }
+
+  test::ListedMarkupVolumes volumes_;
+  zyn::ScopedService<zyn::MarkupVolumeIndex> useVolumes_{zyn::MarkupVolumeIndexSlot(), volumes_};
+  zyn::FakeMarkupServices services_;
+  zyn::ScopedService<zyn::MarkupServices> useServices_{zyn::MarkupServicesSlot(), services_};
+  zyn::MarkupTestManager markups_;
+  test::MarkupDataBlock block_{{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}};
+};
+
+TEST_F(NetMarkupApplyTest, ADuplicaAppliesWhatItFindsAndTriesAgainForTheRest) {
+  auto* duplica = StoredDuplica<zyn::NetMarkupManager>(kMarkupManagerId, 3);
+  EXPECT_TRUE(duplica->ApplyMarkups()) << "an empty array applies";
+  zyn::Markup* markup = AddMarkup(12);
+  ASSERT_NE(markup, nullptr);
+  auto& elements = duplica->m_dsMarkupStateArray.m_Vec;
+  MarkupItem off = MakeSlot(12, 0);
+  off.value.m_IntroHandle = Corvane::DOHandle();
+  off.value.m_bState = false;
+  elements.PushBack(off);
+  elements.PushBack(MakeSlot(13, 0));  // a markup of an instance this station does not hold
+  duplica->ApplyReceived();
+  EXPECT_NE(markup->flags & zyn::Markup::kDisabled, 0u) << "the markup found is applied";
+  EXPECT_TRUE(duplica->IsApplyPending());
+  duplica->PreUpdate();
+  EXPECT_TRUE(duplica->IsApplyPending()) << "still missing";
+  elements.Erase(1);
+  duplica->PreUpdate();
+  EXPECT_FALSE(duplica->IsApplyPending());
+  zyn::SetMarkupManager(nullptr);
+  EXPECT_FALSE(duplica->ApplyMarkups()) << "no markup manager";
 }
 
 }  // namespace

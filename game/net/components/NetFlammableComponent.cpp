@@ -1,0 +1,31 @@
+#include "game/net/components/NetFlammableComponent.h"
+
+#include <cstdint>
+
+#include "net/objects/protocol/RMCContext.h"
+
+namespace zyn {
+
+void NetFlammableComponent::RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition) {
+  if (IsSettledMaster()) {
+    SetState(fromBurnState, burnStateTransition);
+    return;
+  }
+  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
+  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
+  RMC_RequestStateTransition(*call, fromBurnState, burnStateTransition);
+  call->Release();
+}
+
+void NetFlammableComponent::RMC_RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition) {
+  if (IsSettledMaster()) SetState(fromBurnState, burnStateTransition);
+}
+
+void NetFlammableComponent::SetState(int8_t fromBurnState, int8_t burnStateTransition) {
+  const bool changed = mFlammableData.mBurnStateTransition != burnStateTransition;
+  mFlammableData.mFromBurnState = fromBurnState;
+  mFlammableData.mBurnStateTransition = burnStateTransition;
+  if (changed && IsSettledMaster()) UpdateDataSet(&mFlammableData);
+}
+
+}  // namespace zyn
