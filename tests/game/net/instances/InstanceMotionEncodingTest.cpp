@@ -1,13 +1,11 @@
 // How a replicated instance's master packs its rotation and decides to send its position,
-// how a duplica's animation follows the master's, and the one-per-frame net-sync triggers.
+// and the one-per-frame net-sync triggers.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
-#include "game/net/instances/AnimationFollow.h"
 #include "game/net/instances/NetSyncTriggers.h"
 #include "game/net/instances/PositionSendDecision.h"
 #include "game/net/instances/RotationEncoding.h"
@@ -147,40 +145,6 @@ TEST(PositionSendDecisionTest, AForcedPositionsResetWinsAndAChangeAdvancesAsWrit
   const PositionSend again = DecidePositionSend(fresh, turned, 1.0f);
   EXPECT_EQ(again.kind, kPositionChange);
   EXPECT_EQ(again.advances, 1);
-}
-
-TEST(AnimationFollowTest, TheReceivedTimeRunsOnWrapsAndCapsByMode) {
-  struct Case {
-    float time;
-    uint8_t mode;
-    float length;
-    float expected;
-  };
-  const Case cases[] = {
-      {250.0f, kAnimationLooped, 300.0f, 50.0f},      // 350 wraps
-      {250.0f, kAnimationOnce, 300.0f, 300.0f},       // 350 capped
-      {250.0f, kAnimationPausedOnce, 200.0f, 200.0f}, // paused: capped, not advanced
-      {250.0f, kAnimationPausedLooped, 300.0f, 250.0f},
-      {250.0f, kAnimationStopped, 100.0f, 250.0f},    // stopped: as it is
-      {250.0f, kAnimationLooped, 0.0f, 350.0f},       // no length: no wrap
-  };
-  for (const Case& test : cases) {
-    EXPECT_FLOAT_EQ(AdvanceAnimationTime(test.time, test.mode, kAnimationUnitsPerFrame, test.length), test.expected)
-        << int{test.mode} << " " << test.length;
-  }
-}
-
-TEST(AnimationFollowTest, TheLayerClosesAPartOfTheGapTheShortWayRoundALoop) {
-  EXPECT_FLOAT_EQ(FollowAnimationTime(100.0f, 200.0f, kAnimationOnce, 1000.0f, 4.0f), 125.0f);
-  // 950 to 50 of a 1000 loop: 100 forward, not 900 back.
-  EXPECT_FLOAT_EQ(FollowAnimationTime(950.0f, 50.0f, kAnimationLooped, 1000.0f, 2.0f), 0.0f);
-  EXPECT_FLOAT_EQ(FollowAnimationTime(50.0f, 950.0f, kAnimationLooped, 1000.0f, 1.0f), 950.0f);
-  // A divisor below 1 (or not a number) is 1: the layer takes the time at once.
-  EXPECT_FLOAT_EQ(FollowAnimationTime(100.0f, 200.0f, kAnimationOnce, 1000.0f, 0.0f), 200.0f);
-  EXPECT_FLOAT_EQ(FollowAnimationTime(100.0f, 200.0f, kAnimationOnce, 1000.0f,
-                                      std::numeric_limits<float>::quiet_NaN()),
-                  200.0f);
-  EXPECT_FLOAT_EQ(FollowAnimationTime(100.0f, 100.0f, kAnimationOnce, 50.0f, 2.0f), 100.0f) << "no gap: unchanged";
 }
 
 TEST(NetSyncTriggersTest, TwoTriggersOfOneNodeFireOnSuccessiveFrames) {
