@@ -356,7 +356,9 @@ bool NetSessionManager::SetParams(const NetSessionParams& params) {
 void NetSessionManager::ReplaceStrategy() {
   MatchModeEntry entry;
   const uint32_t kind = GetNetMatchServices().FindMatchMode(GetSessionParams().gameMode, entry) ? entry.strategyKind : 0;
-  strategy_ = GetTeamAssignmentMaker().Make(TeamAssignmentKindOf(kind), GetSessionParams());
+  // The old strategy goes first: it hands back the team change requests it took over.
+  strategy_.reset();
+  strategy_ = GetTeamAssignmentMaker().Make(TeamAssignmentKindOf(kind), *this);
 }
 
 void NetSessionManager::ApplyGameMode() {

@@ -22,6 +22,8 @@
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
+#include "game/net/player/TeamChangeRequests.h"
+#include "game/net/session/machine/StrategyTeamAssignment.h"
 #include "game/net/session/machine/TeamAssignmentSeam.h"
 
 namespace machine_test {
@@ -52,12 +54,22 @@ TEST(JoinCheck, AnswersByClosingBusyLeavingAndRankedProgress) {
   }
 }
 
+/// Keeps every player where she is, on team 0.
+class KeepTeams final : public zyn::ITeamAssignment {
+ public:
+  int32_t ChooseTeam(int32_t /*alliance*/) override { return 0; }
+  bool AcceptsOnTeam(uint8_t /*playerNumber*/, int32_t /*team*/) override { return true; }
+  void OnPlayerLeft(int32_t /*team*/) override {}
+  void SwapTeams() override {}
+  void ShuffleTeams() override {}
+};
+
 /// Counts the strategies made, of which kind.
 class RecordingMaker final : public zyn::TeamAssignmentMaker {
  public:
-  std::unique_ptr<zyn::ITeamAssignment> Make(zyn::TeamAssignmentKind kind, NetSessionParams& params) override {
+  std::unique_ptr<zyn::ITeamAssignment> Make(zyn::TeamAssignmentKind kind, NetSessionManager& /*manager*/) override {
     kinds.push_back(kind);
-    return std::make_unique<zyn::KeepTeamsAssignment>(params);
+    return std::make_unique<KeepTeams>();
   }
   std::vector<zyn::TeamAssignmentKind> kinds;
 };
@@ -107,6 +119,7 @@ class ModeServices final : public zyn::NetMatchServices {
 };
 
 struct ManagerFixture : ::testing::Test {
+  zyn::StrategyTeamAssignmentMaker games;
   RecordingMaker maker;
   ModeServices services;
   zyn::ScopedService<zyn::TeamAssignmentMaker> useMaker{zyn::TeamAssignmentMakerSlot(), maker};
@@ -225,13 +238,38 @@ TEST_F(ManagerFixture, StrategyKindsOfTheModeEntry) {
   EXPECT_EQ(zyn::TeamAssignmentKindOf(9), zyn::TeamAssignmentKind::kOrderOfArrival);
 }
 
-TEST_F(ManagerFixture, TheLeastStrategyKeepsTheAskedTeam) {
-  NetSessionParams params = LanParams();
-  zyn::KeepTeamsAssignment keep(params);
-  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam0), 0);
-  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam1), 1);
-  EXPECT_EQ(keep.ChooseTeam(0), 0) << "an alliance of no team plays on team 0";
-  EXPECT_TRUE(keep.AcceptsOnTeam(1));
+TEST_F(ManagerFixture, TheGamesStrategyAnswersTheTeamOfTheMatchingStrategysAlliance) {
+  // One team takes everyone whatever she asks for; without teams a wish of none (or out of
+  // range) is team 0's.
+  zyn::ScopedService<zyn::TeamAssignmentMaker> useGames{zyn::TeamAssignmentMakerSlot(), games};
+  struct Case {
+    uint32_t teamCount;
+    bool swapped;
+    int32_t asked;
+    int32_t team;
+  };
+  for (const Case& c : {Case{1, false, NetSessionParams::kAllianceTeam1, 0}, Case{1, true, NetSessionParams::kAllianceTeam0, 0},
+                        Case{2, false, NetSessionParams::kAllianceTeam1, 1}, Case{2, true, NetSessionParams::kAllianceTeam1, 0},
+                        Case{3, false, NetSessionParams::kAllianceTeam1, 1}, Case{0, false, 0, 0}, Case{0, false, -1, 0},
+                        Case{0, false, 300, 0}}) {
+    NetSessionParams& params = manager.GetSessionParams();
+    params.teamCount = c.teamCount;
+    params.SetFlag(NetSessionParams::kFlagTeamsSwapped, c.swapped);
+    std::unique_ptr<zyn::ITeamAssignment> teams = zyn::GetTeamAssignmentMaker().Make(zyn::TeamAssignmentKind::kOrderOfArrival, manager);
+    EXPECT_EQ(teams->ChooseTeam(c.asked), c.team) << c.teamCount << " teams, asked " << c.asked << (c.swapped ? " swapped" : "");
+  }
+}
+
+TEST_F(ManagerFixture, TheGamesStrategyDecidesTeamChangesWhileItExists) {
+  zyn::TeamChangeRequests& least = zyn::GetTeamChangeRequests();
+  {
+    std::unique_ptr<zyn::ITeamAssignment> teams = games.Make(zyn::TeamAssignmentKind::kOrderOfArrival, manager);
+    EXPECT_NE(&zyn::GetTeamChangeRequests(), &least) << "the strategy answers";
+    std::unique_ptr<zyn::ITeamAssignment> next = games.Make(zyn::TeamAssignmentKind::kRandomlyOnArrival, manager);
+    next.reset();
+    EXPECT_NE(&zyn::GetTeamChangeRequests(), &least);
+  }
+  EXPECT_EQ(&zyn::GetTeamChangeRequests(), &least) << "handed back with the strategy";
 }
 
 TEST_F(ManagerFixture, LeavingMayOnlyBeFollowedByNoneOrIdleAndReturnsToIdleWithoutAMessage) {
