@@ -215,7 +215,10 @@ TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
   const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
   ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
   EXPECT_EQ(std::u16string(text), u"6");
-  ASSERT_TRUE(description.GetAttribute(u"FilledPublicTeam0Slots", text, 16));
+  // The mode's strategy gives a player without a wish a random team.
+  const int32_t team = sessions.GetSessionParams().AllianceToTeam(local->GetAlliance());
+  ASSERT_TRUE(team == 0 || team == 1) << "alliance " << local->GetAlliance();
+  ASSERT_TRUE(description.GetAttribute(team == 0 ? u"FilledPublicTeam0Slots" : u"FilledPublicTeam1Slots", text, 16));
   EXPECT_EQ(std::u16string(text), u"1");
 }
 
