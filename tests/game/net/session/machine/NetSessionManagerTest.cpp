@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/LeastEffectsLayer.h"
@@ -23,8 +25,10 @@
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
 #include "game/net/player/TeamChangeRequests.h"
+#include "game/net/session/SessionEvent.h"
 #include "game/net/session/machine/StrategyTeamAssignment.h"
 #include "game/net/session/machine/TeamAssignmentSeam.h"
+#include "game/net/session/matching/NetSessionDiscoveryProtocol.h"
 
 namespace machine_test {
 namespace {
@@ -520,6 +524,46 @@ TEST(NetInviteController, ReadinessDecidesWhetherANewInvitationIsProcessedAtOnce
   EXPECT_FALSE(controller.ProcessNow());
   controller.SetReady(true);
   EXPECT_TRUE(controller.ProcessNow());
+}
+
+/// The session events the manager raised.
+class HeardEvents {
+ public:
+  void On(dtp::SessionEvent event, void* /*data*/) { events.push_back(event); }
+  std::vector<dtp::SessionEvent> events;
+  zyn::Callback2P<HeardEvents, void, dtp::SessionEvent, void*> callback{this, &HeardEvents::On};
+};
+
+struct QuickMatchFixture : ManagerFixture {
+  HeardEvents heard;
+  QuickMatchFixture() { manager.Subscribe(dtp::kEverySessionEvent, &heard.callback); }
+  ~QuickMatchFixture() override { manager.Unsubscribe(&heard.callback); }
+  static zyn::QuickMatchCriteria SearchOnly() {
+    zyn::QuickMatchCriteria criteria;
+    criteria.params = LanParams();
+    criteria.kind = zyn::QuickMatchCriteria::kKindSearchOnly;
+    return criteria;
+  }
+};
+
+TEST_F(QuickMatchFixture, ARefusedSearchEndsTheQuickMatchInsideItsStartWithOneFailure) {
+  GoTo(NetSessionManager::kStateLobby);
+  EXPECT_TRUE(manager.StartQuickMatch(SearchOnly())) << "it started, and ended at once";
+  EXPECT_FALSE(manager.IsQuickMatchRunning()) << "deleted inside its own start";
+  EXPECT_EQ(heard.events, std::vector<dtp::SessionEvent>{dtp::kQuickMatchFailed});
+}
+
+TEST_F(QuickMatchFixture, AQuickMatchSearchesThroughTheManagerAndEndsOnceWhenCancelled) {
+  ASSERT_TRUE(manager.StartQuickMatch(SearchOnly()));
+  EXPECT_TRUE(manager.IsQuickMatchRunning());
+  EXPECT_FALSE(manager.StartQuickMatch(SearchOnly())) << "one at a time";
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateSearchingLan);
+  manager.CancelQuickMatch();
+  constexpr int kFramesToEnd = 8;
+  for (int frame = 0; frame < kFramesToEnd && manager.IsQuickMatchRunning(); ++frame) manager.Update();
+  EXPECT_FALSE(manager.IsQuickMatchRunning());
+  EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), dtp::kQuickMatchCancelled), 1);
+  EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), dtp::kQuickMatchFailed), 0);
 }
 
 }  // namespace
