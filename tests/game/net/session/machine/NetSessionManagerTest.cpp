@@ -1,7 +1,8 @@
 // The game's session manager off the network: the join check's answers, which states let a
 // session be created, joined or given new parameters, the game mode's strategy, the state
 // table's names, the Leaving state's only ways out and its message-free return to Idle,
-// and the invitation controller's holding, dropping and taking of invitations.
+// the invitation controller's holding, dropping and taking of invitations, and quick
+// match over the manager.
 
 #include "game/net/session/machine/NetSessionManager.h"
 
@@ -28,6 +29,7 @@
 #include "game/net/session/SessionEvent.h"
 #include "game/net/session/machine/StrategyTeamAssignment.h"
 #include "game/net/session/machine/TeamAssignmentSeam.h"
+#include "game/net/session/machine/TeamAssignmentSessionOverManager.h"
 #include "game/net/session/matching/NetSessionDiscoveryProtocol.h"
 
 namespace machine_test {
@@ -262,6 +264,25 @@ TEST_F(ManagerFixture, TheGamesStrategyAnswersTheTeamOfTheMatchingStrategysAllia
     std::unique_ptr<zyn::ITeamAssignment> teams = zyn::GetTeamAssignmentMaker().Make(zyn::TeamAssignmentKind::kOrderOfArrival, manager);
     EXPECT_EQ(teams->ChooseTeam(c.asked), c.team) << c.teamCount << " teams, asked " << c.asked << (c.swapped ? " swapped" : "");
   }
+}
+
+TEST_F(ManagerFixture, TheStrategysSessionIsTheManagersParametersAndLobbyPhase) {
+  zyn::TeamAssignmentSessionOverManager session(manager);
+  EXPECT_EQ(&session.GetSessionParams(), &manager.GetSessionParams());
+  struct Case {
+    uint16_t state;
+    bool inLobby, pastLobby;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{6, true, false}, Case{7, false, true}, Case{13, false, true},
+                        Case{14, false, false}}) {
+    GoTo(c.state);
+    EXPECT_EQ(session.IsInLobby(), c.inLobby) << c.state;
+    EXPECT_EQ(session.IsPastLobby(), c.pastLobby) << c.state;
+  }
+  GoTo(NetSessionManager::kStateLobby);
+  EXPECT_FALSE(session.IsLobbyCountdownRunning());
+  manager.GetSessionParams().countdownTime = 5000;
+  EXPECT_TRUE(session.IsLobbyCountdownRunning());
 }
 
 TEST_F(ManagerFixture, TheGamesStrategyDecidesTeamChangesWhileItExists) {
