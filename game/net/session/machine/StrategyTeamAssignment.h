@@ -32,7 +32,6 @@ class StrategyTeamAssignment final : public ITeamAssignment {
   void SwapTeams() override;
   void ShuffleTeams() override;
 
-  NetTeamAssignmentStrategy& Strategy() { return *strategy_; }
 
  private:
   TeamAssignmentSessionOverManager session_;
