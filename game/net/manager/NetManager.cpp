@@ -1,6 +1,7 @@
 #include "game/net/manager/NetManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -60,18 +61,18 @@ NetManager::NetManager() = default;
 // rest.
 NetManager::~NetManager() = default;
 
-void NetManager::Create() {
+void NetManager::Create(NetSessionManagerBase* sessions) {
+  std::unique_ptr<NetSessionManagerBase> owned(sessions);
   if (GetInstance() != nullptr) return;
   auto* manager = new (std::nothrow) NetManager;
   SetInstance(manager);
-  if (manager != nullptr) manager->Initialize();
+  if (manager == nullptr) return;
+  manager->SetSessionManager(owned.release());
+  manager->Initialize();
 }
 
-void NetManager::Initialize() {
-  // The game's own session manager arrives with network games over store lobbies; until
-  // then the base's serves (InitializeBase makes it).
-  InitializeBase();
-}
+// InitializeBase makes the base's session manager when Create was given none.
+void NetManager::Initialize() { InitializeBase(); }
 
 bool NetManager::StartNetwork() {
   if (!StartComLayer()) return false;

@@ -6,7 +6,7 @@
 // layer's view of the replicated instances, the health components' and destructibles'
 // replicated twins and the persistent node values sent through the instances.
 //
-//   zyn::NetManager::Create();                         // once, from the game's initialisation
+//   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
 //   zyn::StartTask(new SomeTask);                      // a multi-frame operation, serial
 //   if (manager->StartNetwork()) ...                   // a session is created or joined
@@ -63,8 +63,9 @@ class NetManager final : public NetManagerBase {
   /// The callback, serial and parallel lists go (their flagged tasks deleted), then the base.
   ~NetManager() override;
 
-  /// Makes the process's manager and initialises it, once; nothing when one exists.
-  static void Create();
+  /// Makes the process's manager with the session manager (owned from then on; null: the
+  /// base's) and initialises it, once; when one exists the session manager is deleted.
+  static void Create(NetSessionManagerBase* sessions = nullptr);
 
   void PreUpdate() override;
   void PostUpdate() override;

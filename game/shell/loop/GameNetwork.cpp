@@ -5,6 +5,9 @@
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
 #include "game/net/session/NetSummary.h"
+#include "game/net/services/NetSessionRequests.h"
+#include "game/net/session/pc/NetPCSessionManager.h"
+#include "game/net/session/pc/PCSessionRequests.h"
 #include "game/shell/NetKeepAlive.h"
 
 namespace zyn {
@@ -20,8 +23,13 @@ void PumpNetworkInFileWaits() {
 
 void StartGameNetwork() {
   if (NetManagerBase::Exists()) return;
-  // Lives as long as the process.
-  NetManager::Create();
+  // Lives as long as the process; network games run over the store's lobbies.
+  auto* sessions = new NetPCSessionManager;
+  NetManager::Create(sessions);
+  if (NetManagerBase::GetInstance() != nullptr) {
+    static PCSessionRequests requests(*sessions);
+    NetSessionRequestsSlot().Install(requests);
+  }
   InstallNetRoleServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();

@@ -116,7 +116,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"NetComponentNeighbour", kMultiplayer},
     {"NetGameObjects", kMultiplayer},
     {"NetInventoryNeighbour", kMultiplayer},
-    {"NetSessionRequests", kMultiplayer},
     {"NetWeaponNeighbour", kMultiplayer},
     {"PlayerLedgeNetwork", kMultiplayer},
     {"PlayerLinkNetwork", kMultiplayer},

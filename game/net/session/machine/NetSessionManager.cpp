@@ -356,7 +356,9 @@ bool NetSessionManager::SetParams(const NetSessionParams& params) {
 void NetSessionManager::ReplaceStrategy() {
   MatchModeEntry entry;
   const uint32_t kind = GetNetMatchServices().FindMatchMode(GetSessionParams().gameMode, entry) ? entry.strategyKind : 0;
-  strategy_ = GetTeamAssignmentMaker().Make(TeamAssignmentKindOf(kind), GetSessionParams());
+  // The old strategy goes first: it hands back the team change requests it took over.
+  strategy_.reset();
+  strategy_ = GetTeamAssignmentMaker().Make(TeamAssignmentKindOf(kind), *this);
 }
 
 void NetSessionManager::ApplyGameMode() {
@@ -445,10 +447,13 @@ bool NetSessionManager::HandOverHost(bool excludeLocal) {
   return manager->MigrateObjects(handle);
 }
 
-bool NetSessionManager::StartQuickMatch(const NetSessionParams& params) {
-  if (quickMatch_ == nullptr) quickMatch_ = GetSessionDiscoveryMaker().Make(*this);
-  if (quickMatch_->Start(params)) return true;
-  quickMatch_.reset();
+bool NetSessionManager::StartQuickMatch(const QuickMatchCriteria& criteria) {
+  if (quickMatch_ != nullptr) return false;
+  quickMatch_ = GetSessionDiscoveryMaker().Make(*this);
+  // The run may end inside Start, StopQuickMatch deleting it there.
+  ISessionDiscovery* started = quickMatch_.get();
+  if (started->Start(criteria)) return true;
+  if (quickMatch_.get() == started) quickMatch_.reset();
   return false;
 }
 
@@ -458,9 +463,7 @@ void NetSessionManager::StopQuickMatch(dtp::SessionEvent event) {
 }
 
 void NetSessionManager::CancelQuickMatch() {
-  if (quickMatch_ == nullptr) return;
-  quickMatch_->Cancel();
-  StopQuickMatch(dtp::kQuickMatchCancelled);
+  if (quickMatch_ != nullptr) quickMatch_->Cancel();
 }
 
 void NetSessionManager::UpdateNatType() {

@@ -135,9 +135,12 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   /// Host: hands the session to the best connected other station (with `excludeLocal`
   /// false, only to one better connected than this one); whether a hand-over started.
   bool HandOverHost(bool excludeLocal);
-  bool StartQuickMatch(const NetSessionParams& params);
+  /// Starts a quick match by the criteria (one at a time); its start result.
+  bool StartQuickMatch(const QuickMatchCriteria& criteria);
+  /// Deletes the quick match, then raises its outcome.
   void StopQuickMatch(dtp::SessionEvent event);
   bool IsQuickMatchRunning() const { return quickMatch_ != nullptr; }
+  /// The quick match ends as cancelled, at once or at its next update.
   void CancelQuickMatch();
   /// Host: the highest NAT type of the players.
   void UpdateNatType();

@@ -61,7 +61,7 @@ uint16_t NetSessionManager::OnCreatePlayerInfoRequest(const PlayerInfoRequest& r
   const int32_t teamAlliance = params.TeamToAlliance(team) >= 0 ? params.TeamToAlliance(team) : alliance;
   if (info != nullptr) {
     // The player comes back to the place she held, or to the team the strategy gives her.
-    if (!strategy_->AcceptsOnTeam(team)) info->SetAllianceLocal(static_cast<uint8_t>(teamAlliance));
+    if (!strategy_->AcceptsOnTeam(info->GetPlayerNumber(), team)) info->SetAllianceLocal(static_cast<uint8_t>(teamAlliance));
     info->SetIsPublic(isPublic);
     info->SetOwnerNames(request.userName.GetText(), request.machineName.GetText());
   } else {

@@ -1,10 +1,12 @@
 #include "game/net/session/machine/SessionDiscoverySeam.h"
 
+#include "game/net/session/machine/ProtocolSessionDiscovery.h"
+
 namespace zyn {
 
 ServiceSlot<SessionDiscoveryMaker>& SessionDiscoveryMakerSlot() {
-  static LeastSessionDiscoveryMaker least;
-  static ServiceSlot<SessionDiscoveryMaker> slot(least);
+  static ProtocolSessionDiscoveryMaker protocols;
+  static ServiceSlot<SessionDiscoveryMaker> slot(protocols, ServiceDefault::kReal);
   return slot;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The session manager's way to quick match: a discovery protocol finds a session of the
 // asked mode to join, or creates one, with one request. The manager makes one through the
-// maker in force, steps it once a frame and deletes it when it reports its end. The least
-// maker's protocol finds nothing: it cannot start.
+// maker in force, steps it once a frame and deletes it when it reports its end; the game's
+// maker's is the discovery protocol (ProtocolSessionDiscovery).
 //
 //   std::unique_ptr<ISessionDiscovery> quick = GetSessionDiscoveryMaker().Make(manager);
-//   if (quick->Start(params)) ... each frame quick->Update();
+//   if (quick->Start(criteria)) ... each frame quick->Update();
 
 #include <memory>
 
@@ -13,16 +13,17 @@
 
 namespace zyn {
 
-class NetSessionManagerBase;
-class NetSessionParams;
+class NetSessionManager;
+struct QuickMatchCriteria;
 
 class ISessionDiscovery {
  public:
   virtual ~ISessionDiscovery() = default;
-  /// Starts looking for a session like the parameters; false when it cannot start.
-  virtual bool Start(const NetSessionParams& params) = 0;
+  /// Starts looking for a session by the criteria; false when it cannot start. The run may
+  /// end (and the manager delete this) before it returns.
+  virtual bool Start(const QuickMatchCriteria& criteria) = 0;
   virtual void Update() = 0;
-  /// Stops looking; the manager's StopQuickMatch follows with the cancelled event.
+  /// Stops looking: the run ends as cancelled at once or at its next update.
   virtual void Cancel() = 0;
 };
 
@@ -30,21 +31,7 @@ class SessionDiscoveryMaker {
  public:
   virtual ~SessionDiscoveryMaker() = default;
   /// A protocol working for the manager (which outlives it); never null.
-  virtual std::unique_ptr<ISessionDiscovery> Make(NetSessionManagerBase& manager) = 0;
-};
-
-class FindNothingDiscovery final : public ISessionDiscovery {
- public:
-  bool Start(const NetSessionParams& /*params*/) override { return false; }
-  void Update() override {}
-  void Cancel() override {}
-};
-
-class LeastSessionDiscoveryMaker final : public SessionDiscoveryMaker {
- public:
-  std::unique_ptr<ISessionDiscovery> Make(NetSessionManagerBase& /*manager*/) override {
-    return std::make_unique<FindNothingDiscovery>();
-  }
+  virtual std::unique_ptr<ISessionDiscovery> Make(NetSessionManager& manager) = 0;
 };
 
 ServiceSlot<SessionDiscoveryMaker>& SessionDiscoveryMakerSlot();

@@ -1,6 +1,6 @@
 #include "game/net/session/machine/TeamAssignmentSeam.h"
 
-#include "game/net/session/NetSessionParams.h"
+#include "game/net/session/machine/StrategyTeamAssignment.h"
 
 namespace zyn {
 
@@ -15,18 +15,9 @@ TeamAssignmentKind TeamAssignmentKindOf(uint32_t entryKind) {
   }
 }
 
-int32_t KeepTeamsAssignment::ChooseTeam(int32_t alliance) {
-  const int32_t team = params_.AllianceToTeam(alliance);
-  return team < 0 ? 0 : team;
-}
-
-std::unique_ptr<ITeamAssignment> LeastTeamAssignmentMaker::Make(TeamAssignmentKind /*kind*/, NetSessionParams& params) {
-  return std::make_unique<KeepTeamsAssignment>(params);
-}
-
 ServiceSlot<TeamAssignmentMaker>& TeamAssignmentMakerSlot() {
-  static LeastTeamAssignmentMaker least;
-  static ServiceSlot<TeamAssignmentMaker> slot(least);
+  static StrategyTeamAssignmentMaker strategies;
+  static ServiceSlot<TeamAssignmentMaker> slot(strategies, ServiceDefault::kReal);
   return slot;
 }
 

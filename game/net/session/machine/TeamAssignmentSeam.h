@@ -2,10 +2,10 @@
 // The session manager's way to its team assignment: a strategy of the game mode's kind
 // chooses each arriving player's team, may refuse an existing player's team, hears who left,
 // swaps the sides between rounds and shuffles them between levels. The session manager makes
-// one through the maker in force; the least maker's strategy keeps the teams the players
-// ask for.
+// one through the maker in force; the game's maker works with the game mode's matching
+// strategy (StrategyTeamAssignment).
 //
-//   std::unique_ptr<ITeamAssignment> strategy = GetTeamAssignmentMaker().Make(kind, params);
+//   std::unique_ptr<ITeamAssignment> strategy = GetTeamAssignmentMaker().Make(kind, manager);
 //   int32_t team = strategy->ChooseTeam(alliance);
 
 #include <cstdint>
@@ -15,15 +15,16 @@
 
 namespace zyn {
 
-class NetSessionParams;
+class NetSessionManager;
 
 class ITeamAssignment {
  public:
   virtual ~ITeamAssignment() = default;
   /// The team (0 to team count − 1) for a player asking for the alliance.
   virtual int32_t ChooseTeam(int32_t alliance) = 0;
-  /// Whether a player already in the session may stay on the team.
-  virtual bool AcceptsOnTeam(int32_t team) = 0;
+  /// Whether the player of the number, already in the session, may stay where she is when
+  /// the team is chosen for her.
+  virtual bool AcceptsOnTeam(uint8_t playerNumber, int32_t team) = 0;
   virtual void OnPlayerLeft(int32_t team) = 0;
   /// Exchanges the two sides.
   virtual void SwapTeams() = 0;
@@ -45,28 +46,9 @@ TeamAssignmentKind TeamAssignmentKindOf(uint32_t entryKind);
 class TeamAssignmentMaker {
  public:
   virtual ~TeamAssignmentMaker() = default;
-  /// A strategy of the kind over the session's parameters (which outlive it); never null.
-  virtual std::unique_ptr<ITeamAssignment> Make(TeamAssignmentKind kind, NetSessionParams& params) = 0;
-};
-
-/// Keeps whatever team the player's alliance names (team 0 for an alliance of no team) and
-/// accepts every player where she is; moves nobody.
-class KeepTeamsAssignment final : public ITeamAssignment {
- public:
-  explicit KeepTeamsAssignment(NetSessionParams& params) : params_(params) {}
-  int32_t ChooseTeam(int32_t alliance) override;
-  bool AcceptsOnTeam(int32_t /*team*/) override { return true; }
-  void OnPlayerLeft(int32_t /*team*/) override {}
-  void SwapTeams() override {}
-  void ShuffleTeams() override {}
-
- private:
-  NetSessionParams& params_;
-};
-
-class LeastTeamAssignmentMaker final : public TeamAssignmentMaker {
- public:
-  std::unique_ptr<ITeamAssignment> Make(TeamAssignmentKind kind, NetSessionParams& params) override;
+  /// A strategy of the kind working on the manager's session (the manager outlives it);
+  /// never null.
+  virtual std::unique_ptr<ITeamAssignment> Make(TeamAssignmentKind kind, NetSessionManager& manager) = 0;
 };
 
 ServiceSlot<TeamAssignmentMaker>& TeamAssignmentMakerSlot();

@@ -3,8 +3,6 @@
 // criteria and the sessions found, joining one of them, creating a session, cancelling the
 // operation under way, the session events, stopping the communication layer, and ending the
 // quick match with its outcome (the manager deletes the protocol then and raises the event).
-// The least session is the session manager in force, which neither searches nor creates:
-// a quick match over it fails at once and says so.
 //
 //   if (!session.StartSearch(criteria)) -> refused
 //   const NetSessionParams* found = session.GetFoundSession(0);
@@ -43,23 +41,6 @@ class QuickMatchSession {
   virtual void StopComLayer() = 0;
   /// Ends the quick match with the outcome event (deletes the protocol, raises the event).
   virtual void StopQuickMatch(dtp::SessionEvent outcome) = 0;
-};
-
-/// The session manager in force (state, cancelling, events, the network manager's layer);
-/// no search, join or creation is accepted, and stopping only raises the outcome.
-class LeastQuickMatchSession final : public QuickMatchSession {
- public:
-  uint16_t GetCurrentStateId() override;
-  bool StartSearch(const NetSessionParams& /*criteria*/) override { return false; }
-  uint32_t GetFoundSessionCount() override { return 0; }
-  const NetSessionParams* GetFoundSession(uint32_t /*index*/) override { return nullptr; }
-  bool JoinSessionFromSearch(const NetSessionParams& /*params*/, uint8_t /*user*/) override { return false; }
-  bool CreateSession(const NetSessionParams& /*params*/, uint8_t /*user*/) override { return false; }
-  bool CancelCurrentOperation() override;
-  bool Subscribe(uint32_t mask, Subscriber* callback) override;
-  bool Unsubscribe(Subscriber* callback) override;
-  void StopComLayer() override;
-  void StopQuickMatch(dtp::SessionEvent outcome) override;
 };
 
 }  // namespace zyn

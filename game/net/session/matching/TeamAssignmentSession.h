@@ -2,8 +2,7 @@
 // What a team assignment strategy asks of the session that owns it: the session parameters
 // with their team slots, where the session stands (lobby, lobby countdown, past the lobby),
 // its players as the strategy judges them, storing a player's alliance and publishing the
-// session data. The session manager implements it; the least session reads the session
-// manager in force and the players' information in the kit's store, and publishes nothing.
+// session data. The session manager implements it.
 //
 //   TeamMember members[TeamAssignmentSession::kMaxMembers];
 //   const uint32_t count = session.CollectMembers(members, TeamAssignmentSession::kMaxMembers);
@@ -50,27 +49,6 @@ class TeamAssignmentSession {
   virtual void SetMemberAlliance(uint8_t number, uint8_t alliance) = 0;
   /// Publishes the changed session data to the stations and the lobby.
   virtual void PublishSessionData() = 0;
-};
-
-/// The session manager in force (its parameters and states: 6 the lobby, 7 to 13 past it; a
-/// countdown runs in the lobby while its end time is set) and the players' information of
-/// the kit's store; publishing is left to the session manager, so it does nothing here.
-/// Without a session manager the parameters are its own.
-class LeastTeamAssignmentSession final : public TeamAssignmentSession {
- public:
-  static constexpr uint16_t kStateLobby = 6;
-  static constexpr uint16_t kLastStatePastLobby = 13;
-
-  NetSessionParams& GetSessionParams() override;
-  bool IsInLobby() override;
-  bool IsLobbyCountdownRunning() override;
-  bool IsPastLobby() override;
-  uint32_t CollectMembers(TeamMember* out, uint32_t capacity) override;
-  void SetMemberAlliance(uint8_t number, uint8_t alliance) override;
-  void PublishSessionData() override {}
-
- private:
-  NetSessionParams own_;
 };
 
 }  // namespace zyn

@@ -161,6 +161,40 @@ TEST(NetManagerCreateTest, CreateMakesTheManagerOnceWithItsMachinery) {
   EXPECT_EQ(&zyn::DestructibleNetworkSlot().Get(), destructibleBefore);
 }
 
+/// A session manager that says when it was initialised and deleted.
+class ProbeSessions final : public zyn::NetSessionManagerBase {
+ public:
+  explicit ProbeSessions(bool& deleted) : deleted_(deleted) {}
+  ~ProbeSessions() override { deleted_ = true; }
+  void Initialize() override {
+    initialized = true;
+    NetSessionManagerBase::Initialize();
+  }
+  bool initialized = false;
+
+ private:
+  bool& deleted_;
+};
+
+TEST(NetManagerCreateTest, CreateWorksWithTheGivenSessionManagerAndDeletesASurplusOne) {
+  ASSERT_EQ(zyn::NetManagerBase::GetInstance(), nullptr);
+  bool firstDeleted = false;
+  auto* given = new ProbeSessions(firstDeleted);
+  NetManager::Create(given);
+  zyn::NetManagerBase* made = zyn::NetManagerBase::GetInstance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetSessionManager(), given);
+  EXPECT_TRUE(given->initialized);
+  bool secondDeleted = false;
+  NetManager::Create(new ProbeSessions(secondDeleted));
+  EXPECT_EQ(zyn::NetManagerBase::GetInstance(), made);
+  EXPECT_TRUE(secondDeleted) << "the manager in force keeps its own";
+  EXPECT_FALSE(firstDeleted);
+  zyn::NetManagerBase::SetInstance(nullptr);
+  delete made;
+  EXPECT_TRUE(firstDeleted) << "owned by the manager";
+}
+
 TEST_F(NetManagerTest, TasksRegisterWithTheManagerAndStepInItsUpdate) {
   std::vector<std::string> log;
   auto* first = new CountedTask(log, "first", 2);

@@ -1,17 +1,20 @@
 // The game's session manager off the network: the join check's answers, which states let a
 // session be created, joined or given new parameters, the game mode's strategy, the state
 // table's names, the Leaving state's only ways out and its message-free return to Idle,
-// and the invitation controller's holding, dropping and taking of invitations.
+// the invitation controller's holding, dropping and taking of invitations, and quick
+// match over the manager.
 
 #include "game/net/session/machine/NetSessionManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/callbacks/Callback.h"
 #include "engine/core/statics/Service.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/LeastEffectsLayer.h"
@@ -22,7 +25,12 @@
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
+#include "game/net/player/TeamChangeRequests.h"
+#include "game/net/session/SessionEvent.h"
+#include "game/net/session/machine/StrategyTeamAssignment.h"
 #include "game/net/session/machine/TeamAssignmentSeam.h"
+#include "game/net/session/machine/TeamAssignmentSessionOverManager.h"
+#include "game/net/session/matching/NetSessionDiscoveryProtocol.h"
 
 namespace machine_test {
 namespace {
@@ -52,12 +60,22 @@ TEST(JoinCheck, AnswersByClosingBusyLeavingAndRankedProgress) {
   }
 }
 
+/// Keeps every player where she is, on team 0.
+class KeepTeams final : public zyn::ITeamAssignment {
+ public:
+  int32_t ChooseTeam(int32_t /*alliance*/) override { return 0; }
+  bool AcceptsOnTeam(uint8_t /*playerNumber*/, int32_t /*team*/) override { return true; }
+  void OnPlayerLeft(int32_t /*team*/) override {}
+  void SwapTeams() override {}
+  void ShuffleTeams() override {}
+};
+
 /// Counts the strategies made, of which kind.
 class RecordingMaker final : public zyn::TeamAssignmentMaker {
  public:
-  std::unique_ptr<zyn::ITeamAssignment> Make(zyn::TeamAssignmentKind kind, NetSessionParams& params) override {
+  std::unique_ptr<zyn::ITeamAssignment> Make(zyn::TeamAssignmentKind kind, NetSessionManager& /*manager*/) override {
     kinds.push_back(kind);
-    return std::make_unique<zyn::KeepTeamsAssignment>(params);
+    return std::make_unique<KeepTeams>();
   }
   std::vector<zyn::TeamAssignmentKind> kinds;
 };
@@ -107,6 +125,7 @@ class ModeServices final : public zyn::NetMatchServices {
 };
 
 struct ManagerFixture : ::testing::Test {
+  zyn::StrategyTeamAssignmentMaker games;
   RecordingMaker maker;
   ModeServices services;
   zyn::ScopedService<zyn::TeamAssignmentMaker> useMaker{zyn::TeamAssignmentMakerSlot(), maker};
@@ -225,13 +244,57 @@ TEST_F(ManagerFixture, StrategyKindsOfTheModeEntry) {
   EXPECT_EQ(zyn::TeamAssignmentKindOf(9), zyn::TeamAssignmentKind::kOrderOfArrival);
 }
 
-TEST_F(ManagerFixture, TheLeastStrategyKeepsTheAskedTeam) {
-  NetSessionParams params = LanParams();
-  zyn::KeepTeamsAssignment keep(params);
-  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam0), 0);
-  EXPECT_EQ(keep.ChooseTeam(NetSessionParams::kAllianceTeam1), 1);
-  EXPECT_EQ(keep.ChooseTeam(0), 0) << "an alliance of no team plays on team 0";
-  EXPECT_TRUE(keep.AcceptsOnTeam(1));
+TEST_F(ManagerFixture, TheGamesStrategyAnswersTheTeamOfTheMatchingStrategysAlliance) {
+  // One team takes everyone whatever she asks for; without teams a wish of none (or out of
+  // range) is team 0's.
+  zyn::ScopedService<zyn::TeamAssignmentMaker> useGames{zyn::TeamAssignmentMakerSlot(), games};
+  struct Case {
+    uint32_t teamCount;
+    bool swapped;
+    int32_t asked;
+    int32_t team;
+  };
+  for (const Case& c : {Case{1, false, NetSessionParams::kAllianceTeam1, 0}, Case{1, true, NetSessionParams::kAllianceTeam0, 0},
+                        Case{2, false, NetSessionParams::kAllianceTeam1, 1}, Case{2, true, NetSessionParams::kAllianceTeam1, 0},
+                        Case{3, false, NetSessionParams::kAllianceTeam1, 1}, Case{0, false, 0, 0}, Case{0, false, -1, 0},
+                        Case{0, false, 300, 0}}) {
+    NetSessionParams& params = manager.GetSessionParams();
+    params.teamCount = c.teamCount;
+    params.SetFlag(NetSessionParams::kFlagTeamsSwapped, c.swapped);
+    std::unique_ptr<zyn::ITeamAssignment> teams = zyn::GetTeamAssignmentMaker().Make(zyn::TeamAssignmentKind::kOrderOfArrival, manager);
+    EXPECT_EQ(teams->ChooseTeam(c.asked), c.team) << c.teamCount << " teams, asked " << c.asked << (c.swapped ? " swapped" : "");
+  }
+}
+
+TEST_F(ManagerFixture, TheStrategysSessionIsTheManagersParametersAndLobbyPhase) {
+  zyn::TeamAssignmentSessionOverManager session(manager);
+  EXPECT_EQ(&session.GetSessionParams(), &manager.GetSessionParams());
+  struct Case {
+    uint16_t state;
+    bool inLobby, pastLobby;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{6, true, false}, Case{7, false, true}, Case{13, false, true},
+                        Case{14, false, false}}) {
+    GoTo(c.state);
+    EXPECT_EQ(session.IsInLobby(), c.inLobby) << c.state;
+    EXPECT_EQ(session.IsPastLobby(), c.pastLobby) << c.state;
+  }
+  GoTo(NetSessionManager::kStateLobby);
+  EXPECT_FALSE(session.IsLobbyCountdownRunning());
+  manager.GetSessionParams().countdownTime = 5000;
+  EXPECT_TRUE(session.IsLobbyCountdownRunning());
+}
+
+TEST_F(ManagerFixture, TheGamesStrategyDecidesTeamChangesWhileItExists) {
+  zyn::TeamChangeRequests& least = zyn::GetTeamChangeRequests();
+  {
+    std::unique_ptr<zyn::ITeamAssignment> teams = games.Make(zyn::TeamAssignmentKind::kOrderOfArrival, manager);
+    EXPECT_NE(&zyn::GetTeamChangeRequests(), &least) << "the strategy answers";
+    std::unique_ptr<zyn::ITeamAssignment> next = games.Make(zyn::TeamAssignmentKind::kRandomlyOnArrival, manager);
+    next.reset();
+    EXPECT_NE(&zyn::GetTeamChangeRequests(), &least);
+  }
+  EXPECT_EQ(&zyn::GetTeamChangeRequests(), &least) << "handed back with the strategy";
 }
 
 TEST_F(ManagerFixture, LeavingMayOnlyBeFollowedByNoneOrIdleAndReturnsToIdleWithoutAMessage) {
@@ -482,6 +545,46 @@ TEST(NetInviteController, ReadinessDecidesWhetherANewInvitationIsProcessedAtOnce
   EXPECT_FALSE(controller.ProcessNow());
   controller.SetReady(true);
   EXPECT_TRUE(controller.ProcessNow());
+}
+
+/// The session events the manager raised.
+class HeardEvents {
+ public:
+  void On(dtp::SessionEvent event, void* /*data*/) { events.push_back(event); }
+  std::vector<dtp::SessionEvent> events;
+  zyn::Callback2P<HeardEvents, void, dtp::SessionEvent, void*> callback{this, &HeardEvents::On};
+};
+
+struct QuickMatchFixture : ManagerFixture {
+  HeardEvents heard;
+  QuickMatchFixture() { manager.Subscribe(dtp::kEverySessionEvent, &heard.callback); }
+  ~QuickMatchFixture() override { manager.Unsubscribe(&heard.callback); }
+  static zyn::QuickMatchCriteria SearchOnly() {
+    zyn::QuickMatchCriteria criteria;
+    criteria.params = LanParams();
+    criteria.kind = zyn::QuickMatchCriteria::kKindSearchOnly;
+    return criteria;
+  }
+};
+
+TEST_F(QuickMatchFixture, ARefusedSearchEndsTheQuickMatchInsideItsStartWithOneFailure) {
+  GoTo(NetSessionManager::kStateLobby);
+  EXPECT_TRUE(manager.StartQuickMatch(SearchOnly())) << "it started, and ended at once";
+  EXPECT_FALSE(manager.IsQuickMatchRunning()) << "deleted inside its own start";
+  EXPECT_EQ(heard.events, std::vector<dtp::SessionEvent>{dtp::kQuickMatchFailed});
+}
+
+TEST_F(QuickMatchFixture, AQuickMatchSearchesThroughTheManagerAndEndsOnceWhenCancelled) {
+  ASSERT_TRUE(manager.StartQuickMatch(SearchOnly()));
+  EXPECT_TRUE(manager.IsQuickMatchRunning());
+  EXPECT_FALSE(manager.StartQuickMatch(SearchOnly())) << "one at a time";
+  EXPECT_EQ(manager.GetPendingStateId(), NetSessionManager::kStateSearchingLan);
+  manager.CancelQuickMatch();
+  constexpr int kFramesToEnd = 8;
+  for (int frame = 0; frame < kFramesToEnd && manager.IsQuickMatchRunning(); ++frame) manager.Update();
+  EXPECT_FALSE(manager.IsQuickMatchRunning());
+  EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), dtp::kQuickMatchCancelled), 1);
+  EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), dtp::kQuickMatchFailed), 0);
 }
 
 }  // namespace

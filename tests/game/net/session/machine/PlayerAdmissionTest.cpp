@@ -11,8 +11,10 @@
 
 #include "engine/core/statics/Service.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/player/TeamChangeRequests.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
+#include "game/net/session/SessionEvent.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/machine/SessionVotes.h"
@@ -92,6 +94,32 @@ TEST_F(AdmissionFixture, TheHostsOwnStationIsAdmittedOnItsTeam) {
   EXPECT_STREQ(sessions.GetSessionParams().hostUserName, "Ada");
   ASSERT_EQ(sessions.OnCreatePlayerInfoRequest(Request(local)), NetSessionManager::kAdmitted) << "asked again";
   EXPECT_EQ(zyn::NetPlayerInfo::FindByStation(local.GetValue()), info) << "she keeps her information";
+}
+
+TEST_F(AdmissionFixture, TheGameModesStrategyDecidesTeamChangesUntilTheSessionIsReset) {
+  zyn::TeamChangeRequests& strategys = zyn::GetTeamChangeRequests();
+  sessions.ResetSession();
+  zyn::TeamChangeRequests& least = zyn::GetTeamChangeRequests();
+  ASSERT_NE(&least, &strategys) << "the mode's strategy answered until the reset";
+  zyn::NetSessionParams& params = sessions.GetSessionParams();
+  params.creator = true;
+  params.SetLocalFlag(NetSessionManager::kLocalHost, true);
+  sessions.ApplyGameMode();
+  sessions.ApplyGameMode();  // a second mode replaces the strategy
+  const Corvane::DOHandle local = Corvane::DOCore::GetLocalStation();
+  ASSERT_EQ(sessions.OnCreatePlayerInfoRequest(Request(local)), NetSessionManager::kAdmitted);
+  zyn::NetPlayerInfo* info = zyn::NetPlayerInfo::FindByStation(local.GetValue());
+  ASSERT_NE(info, nullptr);
+  info->m_dsFlags.m_flags = 1u << zyn::NetPlayerInfo::kFlagRejoined;
+  EXPECT_EQ(info->ApplyPlayerInfoData(-1, zyn::NetSessionParams::kAllianceTeam0), dtp::kSessionTeamChangeRefused)
+      << "order of arrival keeps a re-joined player's team";
+  EXPECT_EQ(info->GetAlliance(), zyn::NetSessionParams::kAllianceTeam1);
+  info->m_dsFlags.m_flags = 0;
+  EXPECT_EQ(info->ApplyPlayerInfoData(-1, zyn::NetSessionParams::kAllianceTeam0), dtp::kSessionChangeRequestStored);
+  EXPECT_EQ(info->GetAlliance(), zyn::NetSessionParams::kAllianceTeam0);
+  EXPECT_EQ(params.GetSlots(0, zyn::NetSessionParams::kSlotsFilled), 1u) << "the strategy moved her slot";
+  sessions.ResetSession();
+  EXPECT_EQ(&zyn::GetTeamChangeRequests(), &least) << "handed back with the strategy";
 }
 
 TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {
@@ -187,7 +215,10 @@ TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
   const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
   ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
   EXPECT_EQ(std::u16string(text), u"6");
-  ASSERT_TRUE(description.GetAttribute(u"FilledPublicTeam0Slots", text, 16));
+  // The mode's strategy gives a player without a wish a random team.
+  const int32_t team = sessions.GetSessionParams().AllianceToTeam(local->GetAlliance());
+  ASSERT_TRUE(team == 0 || team == 1) << "alliance " << local->GetAlliance();
+  ASSERT_TRUE(description.GetAttribute(team == 0 ? u"FilledPublicTeam0Slots" : u"FilledPublicTeam1Slots", text, 16));
   EXPECT_EQ(std::u16string(text), u"1");
 }
 

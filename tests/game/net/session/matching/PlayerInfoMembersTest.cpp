@@ -91,9 +91,24 @@ TEST_F(PlayerInfoMembersTest, TheAllianceIsStoredOnTheMasterOfTheNumber) {
   EXPECT_FALSE(zyn::SetPlayerInfoAlliance(8, 5)) << "nobody has the number";
 }
 
+/// A session of its own parameters over the players' information of the store.
+class StoreTeamSession final : public zyn::TeamAssignmentSession {
+ public:
+  zyn::NetSessionParams& GetSessionParams() override { return params; }
+  bool IsInLobby() override { return false; }
+  bool IsLobbyCountdownRunning() override { return false; }
+  bool IsPastLobby() override { return false; }
+  uint32_t CollectMembers(zyn::TeamMember* out, uint32_t capacity) override {
+    return zyn::CollectPlayerInfoMembers(out, capacity);
+  }
+  void SetMemberAlliance(uint8_t number, uint8_t alliance) override { zyn::SetPlayerInfoAlliance(number, alliance); }
+  void PublishSessionData() override {}
+  zyn::NetSessionParams params;
+};
+
 TEST_F(PlayerInfoMembersTest, AMastersTeamChangeIsTheStrategysToDecideAndStore) {
-  // No session manager: the least session's own parameters, two teams of one slot each.
-  zyn::LeastTeamAssignmentSession session;
+  // Two teams of one slot each.
+  StoreTeamSession session;
   zyn::NetSessionParams& params = session.GetSessionParams();
   params.teamCount = 2;
   params.maximumPlayers = 2;

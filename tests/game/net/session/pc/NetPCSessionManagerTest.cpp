@@ -1,7 +1,7 @@
 // The PC session manager off the network over an in-process store: the command line's lobby
 // and the overlay's join requests become invitations one frame at a time, the store's
 // states get their store names only for store sessions, and the overlay opens only with a
-// store.
+// store; the shell's frame request carries out the pending lobby join.
 
 #include "game/net/session/pc/NetPCSessionManager.h"
 
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "game/net/session/pc/NetPCSessionStates.h"
+#include "game/net/session/pc/PCSessionRequests.h"
 #include "net/objects/builtin/Station.h"
 #include "platform/store/InProcessStore.h"
 
@@ -28,6 +29,20 @@ TEST(NetPCSessionManager, TheCommandLinesLobbyBecomesAnInvitationAtTheFirstFrame
   ASSERT_NE(sessions.GetInvites().Held(), nullptr);
   EXPECT_EQ(sessions.GetInvites().Held()->params.lobbyId, 123u);
   EXPECT_EQ(sessions.GetInvites().Held()->params.linkType, zyn::NetSessionParams::kLinkStore);
+}
+
+TEST(NetPCSessionManager, TheShellsFrameRequestCarriesOutTheCommandLinesLobbyJoin) {
+  NetPCSessionManager sessions("vallorn -nolauncher +connect_lobby 123");
+  sessions.Initialize();
+  zyn::PCSessionRequests requests(sessions);
+  const uint16_t before = sessions.GetCurrentStateId();
+  requests.FinishLoadState();
+  EXPECT_EQ(sessions.GetCurrentStateId(), before) << "no level loads: nothing to finish";
+  ASSERT_TRUE(sessions.HasPendingJoinRequest());
+  requests.RunPendingLobbyJoin();
+  EXPECT_FALSE(sessions.HasPendingJoinRequest());
+  ASSERT_NE(sessions.GetInvites().Held(), nullptr);
+  EXPECT_EQ(sessions.GetInvites().Held()->params.lobbyId, 123u);
 }
 
 TEST(NetPCSessionManager, ACommandLineWithoutALobbyJoinsNothing) {
