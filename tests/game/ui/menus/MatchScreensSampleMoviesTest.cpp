@@ -1,7 +1,8 @@
 // The match screens over the sample data's movies, packed as the packer packs them: the status
 // screens (75), the results, game overs and round highlights (56), the loadout overview and edit
-// views (73) and the in-game loadout selector (74) open on their panels, and the movies' hit
-// areas reach the screens as the mouse presses them.
+// views (73) and the in-game loadout selector (74) open on their panels, the results' countdown
+// shows on the movie's clock, and the movies' hit areas (table rows, legends, the team vote's
+// icons, the selector's arrows, the overview's tabs) reach the screens as the mouse presses them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/ui/UiMatchServices.h"
 #include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutSelector.h"
 #include "game/ui/menus/loadouts/UiMenuStateWeaponLoadoutsOverview.h"
+#include "game/ui/menus/scores/UiMenuStateResults.h"
 #include "game/ui/menus/multiplayer/MultiplayerStateIds.h"
 #include "platform/flash/MovieView.h"
 #include "tests/game/player/profile/ProfileFakes.h"
@@ -39,6 +41,7 @@ constexpr MoviePoint kLastLegendButton{1200.0f, 630.0f};
 constexpr MoviePoint kFirstOfTwoLegendButtons{1000.0f, 630.0f};
 constexpr MoviePoint kSelectorNextArrow{890.0f, 330.0f};
 constexpr MoviePoint kSecondLoadoutTab{460.0f, 118.0f};
+constexpr MoviePoint kSecondVoteIcon{750.0f, 500.0f};
 
 // Twenty-four players in two teams of a match whose round ends 30 s into the session clock.
 class MatchScreensSampleMoviesTest : public MultiplayerScreensFixture {
@@ -66,6 +69,12 @@ class MatchScreensSampleMoviesTest : public MultiplayerScreensFixture {
     match_.roundState.roundEndMs = kRoundEndMs;
     match_.roundState.gameModeName = "Survival";
     match_.roundState.levelName = "Harbour";
+    // The flow's entry: the vote opens at 20 s left.
+    match_.flowTimes = {true, 25.0f, 10.0f, 20.0f, 2.0f, 8.0f, MatchFlowTimes::kNoNextState};
+  }
+  void Frame() {
+    host_.nowMs += 33;
+    states_.Update();
   }
   void Click(int32_t id, MoviePoint at) {
     IScaleformMovieInstance* movie = MovieOf(id);
@@ -150,6 +159,21 @@ TEST_F(MatchScreensSampleMoviesTest, TheResultsCountdownShowsOnTheSampleClock) {
       ->View()
       ->GetVariable(&text, "_root.State_CompetitiveResults_mc.countdown_clock_mc.timer_txt");
   EXPECT_EQ(text.GetString(), std::string("7"));
+}
+
+TEST_F(MatchScreensSampleMoviesTest, TheVotingTeamVotesByPressingTheSamplesVoteIcon) {
+  match_.roundState.votePending = true;
+  match_.roundState.voteTeamIndex = 1;
+  match_.roundState.localTeamIndex = 1;
+  match_.clockMs = kRoundEndMs - 19500;
+  Show(kMenuStateScoreResults);
+  Frame();
+  match_.roundState.voteOpen = true;
+  Frame();
+  auto& results = static_cast<UiMenuStateResults&>(State(kMenuStateScoreResults));
+  ASSERT_EQ(results.subState, 1) << "the team vote shows";
+  Click(kMenuStateScoreResults, kSecondVoteIcon);
+  EXPECT_EQ(match_.voteChoices, std::vector<int32_t>{1});
 }
 
 TEST_F(MatchScreensSampleMoviesTest, TheSelectorsArrowStepsAndItsFirstLegendButtonTakesTheLoadout) {
