@@ -130,7 +130,10 @@ class FlashUiTest : public ::testing::Test {
 
   /// Places a movie data resource (type 52) with the movie's bytes under `id`.
   void PlaceMovieData(uint32_t id, const std::vector<uint8_t>& movie) {
-    const std::vector<uint8_t> data = packer::WriteScaleformMovieData(movie, {{"Icon", 3}});
+    PlaceMovieResource(id, packer::WriteScaleformMovieData(movie, {{"Icon", 3}}));
+  }
+  /// Places a movie data resource's bytes, as the packer wrote them, under `id`.
+  void PlaceMovieResource(uint32_t id, const std::vector<uint8_t>& data) {
     bool existed = false;
     designData_.AllocateTyped(id, static_cast<uint8_t>(ScaleformManager::kMovieResourceType), 0,
                               static_cast<uint32_t>(data.size()), &existed);

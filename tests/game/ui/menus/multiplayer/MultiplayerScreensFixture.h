@@ -3,7 +3,8 @@
 // the set-up movie (69: the four set-up screens and the pop-ups), the results movie (47), the
 // match options' movie (51), the accolades' (87), the player profile's (88),
 // the leaderboards' (42), the status screens' (75), the results screens' (56), the in-game
-// loadout selector's (74) and the loadout overview's and edit views' (73).
+// loadout selector's (74) and the loadout overview's and edit views' (73): the bench's own
+// small bodies, or the sample data's movies.
 // The match layer is a scripted fake that notes what the screens ask; the user is signed in
 // online unless a test says otherwise; the error manager, the notification display and a
 // current profile are there.
@@ -209,6 +210,22 @@ class ScriptedMatch final : public UiMatchSessions {
 class MultiplayerScreensFixture : public MenuScreenFixture {
  protected:
   MultiplayerScreensFixture() {
+    DefineBenchMovies();
+    SetUpScreens();
+  }
+  /// The screens over the sample data's movies (`sampleDataDir` is the source data folder).
+  explicit MultiplayerScreensFixture(const std::string& sampleDataDir) {
+    DefineSampleMovies(sampleDataDir);
+    SetUpScreens();
+  }
+  ~MultiplayerScreensFixture() override {
+    states_.ExitAllStates();
+    GetEffectsLayer().ClearFadeChannels();
+    SetFileSystem(previousFiles_);
+    PlayerProfileManager::Destroy();
+    ErrorManager::Destroy();
+  }
+  void DefineBenchMovies() {
     movieBodies_[62] =
         "clip _root\nclip _root.menu_mc\nfunction _root.menu_mc.GetNumNavItems 7\nclip _root.state_popup_mc\n";
     movieBodies_[69] =
@@ -243,6 +260,8 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
         "clip _root.State_LoadoutAccessoriesEditView_mc\n"
         "function _root.State_LoadoutAccessoriesEditView_mc.GetNumNavItems 2\n";
     DefineMovies({62, 69, 47, 51, 87, 88, 42, 60, 75, 56, 74, 73});
+  }
+  void SetUpScreens() {
     hubMovie_ = menus_.LoadMovie(62, kAnyPlayerFilter, nullptr, 0);
     host_.findOpenMovie = [this](int32_t number) { return number == 62 ? hubMovie_ : nullptr; };
     online_.signinState = UiOnlineServices::kSignedInOnline;
@@ -252,13 +271,6 @@ class MultiplayerScreensFixture : public MenuScreenFixture {
     PlayerProfileManager::GetCurrentProfile();
     previousFiles_ = GetFileSystem();
     SetFileSystem(&files_);
-  }
-  ~MultiplayerScreensFixture() override {
-    states_.ExitAllStates();
-    GetEffectsLayer().ClearFadeChannels();
-    SetFileSystem(previousFiles_);
-    PlayerProfileManager::Destroy();
-    ErrorManager::Destroy();
   }
   /// The movie a state's panel lives in while it is shown.
   IScaleformMovieInstance* MovieOf(int32_t id) { return State(id).ActiveMovie(); }
