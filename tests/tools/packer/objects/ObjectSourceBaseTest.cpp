@@ -2,12 +2,15 @@
 // over its base's, and the bases refused.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/npc/NpcData.h"
 #include "tests/support/TempFolder.h"
 #include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/ObjectSourceBase.h"
@@ -174,18 +177,26 @@ TEST(ObjectSourceBaseSampleTest, TheSmugglerIsTheSentryWithItsDifferences) {
   EXPECT_EQ(smugglerDomain.keyTypes.size(), sentryDomain.keyTypes.size() + 2) << "the keys line replaced, not added";
   EXPECT_EQ(smugglerDomain.actions.size(), sentryDomain.actions.size() + 2);
   EXPECT_EQ(smugglerDomain.goals.size(), sentryDomain.goals.size() + 2);
-  // The NPC definitions differ in two words only: the alliance, 2 for the watch and 3, and the
-  // ranged flags, the smuggler's without the bow's fire mode (bit 1).
+  // The NPC definitions differ in three words only: the alliance, 2 for the watch and 3; the
+  // attack range, the bow's reach and the smuggler's charge; and the ranged flags, the
+  // smuggler's without the bow's fire mode (bit 1).
+  constexpr float kBowReach = 1400.0f, kChargeReach = 600.0f;
   ASSERT_EQ(smuggler.npc->words.size(), sentry.npc->words.size());
   int differing = 0;
   for (const auto& [offset, word] : sentry.npc->words) {
     const uint32_t other = smuggler.npc->words.at(offset);
     if (other == word) continue;
     ++differing;
-    if (word == 2u) EXPECT_EQ(other, 3u) << "the alliance";
-    else EXPECT_EQ(other, word & ~2u) << "the ranged flags";
+    if (offset == offsetof(::NpcData, attackRangeBase)) {
+      EXPECT_EQ(std::bit_cast<float>(word), kBowReach);
+      EXPECT_EQ(std::bit_cast<float>(other), kChargeReach) << "the attack range";
+    } else if (word == 2u) {
+      EXPECT_EQ(other, 3u) << "the alliance";
+    } else {
+      EXPECT_EQ(other, word & ~2u) << "the ranged flags";
+    }
   }
-  EXPECT_EQ(differing, 2);
+  EXPECT_EQ(differing, 3);
   EXPECT_EQ(smuggler.npc->meleeMoves.size(), sentry.npc->meleeMoves.size());
 }
 
