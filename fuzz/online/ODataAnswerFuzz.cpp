@@ -9,15 +9,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "fuzz/online/FixtureMetadata.h"
 #include "fuzz/online/MallocAllocator.h"
 #include "online/feldra/core/LibraryObjects.h"
-#include "online/feldra/core/ZMemoryBufferChain.h"
 #include "online/feldra/core/text/ZStringBuilder.h"
-#include "online/feldra/odata/IMetadataLookup.h"
 #include "online/feldra/odata/JsonTextWriter.h"
 #include "online/feldra/odata/ODataRead.h"
 #include "online/feldra/odata/ZEntity.h"
@@ -32,34 +29,7 @@ constexpr uint32_t kBodyRoom = 1024;
 constexpr const char* kPlayerUrl = "https://h:443/svc/Players('x')";
 constexpr const char* kRoot = "https://h:443/svc/";
 
-Feldra::ZJsonDocument* ParseBody(const char* bytes, size_t size) {
-  Feldra::ZMemoryBufferChain body(true);
-  body.AppendBuffer(Feldra::ZMemoryBuffer::Create(static_cast<uint32_t>(size), bytes, static_cast<uint32_t>(size)));
-  return Feldra::New<Feldra::ZJsonDocument>(body);
-}
-
-// The fixture's metadata, read once and kept for the process: every service has it.
-struct FixtureLookup : Feldra::IMetadataLookup {
-  FixtureLookup() {
-    std::ifstream file(VALLORN_ODATA_METADATA_FIXTURE);
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string body = text.str();
-    Feldra::ZJsonDocument* document = ParseBody(body.data(), body.size());
-    metadata = Feldra::New<Feldra::ZServiceMetadata>(*document, Feldra::ZUrl("https://h/svc/$fl_metadata"));
-    Feldra::Delete(document);
-    if (!metadata->IsValid()) std::abort();
-  }
-  Feldra::ZServiceMetadata* FindMetadata(const Feldra::ZString&) override { return metadata; }
-  Feldra::ZServiceMetadata* metadata;
-};
-
-FixtureLookup& Fixture() {
-  static FixtureLookup* lookup = new FixtureLookup;  // kept: the process ends with it in use
-  static Feldra::ScopedMetadataLookup* installed = new Feldra::ScopedMetadataLookup(*lookup);
-  (void)installed;
-  return *lookup;
-}
+using fuzz_online::ParseBody;
 
 // Writes the entry as a request body, which must parse, and reads that body again.
 void WriteAndReadAgain(Feldra::ZEntity& entity) {
@@ -81,7 +51,7 @@ void WriteAndReadAgain(Feldra::ZEntity& entity) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   feldra_fuzz::InstallMallocAllocator();
   if (size < 1 || size > kLargestInput) return 0;
-  const Feldra::ZServiceMetadata& metadata = *Fixture().metadata;
+  const Feldra::ZServiceMetadata& metadata = fuzz_online::FixtureMetadata(VALLORN_ODATA_METADATA_FIXTURE);
   Feldra::ZJsonDocument* document = ParseBody(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
     case 0: {
