@@ -21,14 +21,13 @@
 #include "net/kit/calls/CallContext.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"
-#include "net/objects/DDLDeclarations.h"
-#include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/DOOutbox.h"
 #include "net/objects/builtin/Station.h"
 #include "tests/support/ConnectedDOEnvironment.h"
+#include "tests/support/DeclaredClasses.h"
 #include "tests/support/SilentOutbox.h"
 
 namespace {
@@ -105,12 +104,9 @@ void RunGenerated(benchmark::State& state, bool distance) {
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);
   Corvane::_DOC_Station stationClass(Corvane::Station::kClassId);
-  for (auto [declarations, counter] : {std::pair{&Corvane::GetNetObject_DDLDeclarations(), kObjectFileCounter},
-                                       std::pair{&Corvane::GetNetInstance_DDLDeclarations(), kInstanceFileCounter}}) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations->Init();
-  }
+  test::DeclaredClasses classes;
+  classes.InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kObjectFileCounter);
+  classes.InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kInstanceFileCounter);
   SetTolerances(distance);
   {
     Corvane::DOCore core;
@@ -163,9 +159,6 @@ void RunGenerated(benchmark::State& state, bool distance) {
   Pos::Tolerance() = Corvane::ExtrapolationTolerance();
   Rot::Tolerance() = Corvane::ExtrapolationTolerance();
   RotMin::Tolerance() = Corvane::ExtrapolationTolerance();
-  delete Corvane::DOClass::FromClassID(kInstanceClass);
-  delete Corvane::DOClass::FromClassID(kObjectFileCounter);
-  Corvane::DDLDeclarations::ResetAll();
 }
 
 void BM_GeneratedConstantTolerance(benchmark::State& state) { RunGenerated(state, false); }

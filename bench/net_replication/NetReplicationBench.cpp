@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "engine/core/statics/Service.h"
@@ -23,8 +22,6 @@
 #include "game/net/instances/NetInstance.h"
 #include "net/kit/streams/Buffer.h"
 #include "net/kit/threads/ThreadedMode.h"
-#include "net/objects/DDLDeclarations.h"
-#include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
 #include "net/objects/DOOperations.h"
@@ -33,6 +30,7 @@
 #include "net/objects/builtin/Station.h"
 #include "platform/processor/PortableMath.h"
 #include "tests/support/ConnectedDOEnvironment.h"
+#include "tests/support/DeclaredClasses.h"
 #include "tests/support/InstanceFixtures.h"
 #include "tests/support/SilentOutbox.h"
 
@@ -120,12 +118,9 @@ void BM_MastersPass(benchmark::State& state) {
   zyn::ScopedService<Corvane::DOEnvironment> useEnv(Corvane::DOEnvironmentSlot(), env);
   zyn::ScopedService<Corvane::DOOutbox> useOutbox(Corvane::DOOutboxSlot(), outbox);
   Corvane::_DOC_Station stationClass(Corvane::Station::kClassId);
-  for (auto [declarations, counter] : {std::pair{&Corvane::GetNetObject_DDLDeclarations(), kObjectFileCounter},
-                                       std::pair{&Corvane::GetNetInstance_DDLDeclarations(), kInstanceFileCounter}}) {
-    Corvane::DDLDeclarations::ResetAll();
-    Corvane::DDLDeclarations::AdvanceClassID(counter - Corvane::DDLDeclarations::GetNextClassID());
-    declarations->Init();
-  }
+  test::DeclaredClasses classes;
+  classes.InitFileAt(Corvane::GetNetObject_DDLDeclarations(), kObjectFileCounter);
+  classes.InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kInstanceFileCounter);
   const Corvane::ExtrapolationSendPolicy policy = Pos::Policy();
   const Corvane::ExtrapolationTolerance tolerance = Pos::Tolerance();
   Pos::Policy().shortestMs = kShortestMs;
@@ -185,9 +180,6 @@ void BM_MastersPass(benchmark::State& state) {
   Corvane::SetSessionTimeHooks(nullptr, nullptr);
   Pos::Policy() = policy;
   Pos::Tolerance() = tolerance;
-  delete Corvane::DOClass::FromClassID(kInstanceClass);
-  delete Corvane::DOClass::FromClassID(kObjectFileCounter);
-  Corvane::DDLDeclarations::ResetAll();
 }
 
 // The reference: per instance the last sent position, velocity and time for a linear
