@@ -302,6 +302,7 @@ void LightRenderer::DrawLight(const LightDrawContext& context, uint32_t passMask
   const LightTypeInfo& info = GetLightTypeInfo(context.settings->type);
   LightDrawParams params;
   params.material = SelectShader(context);
+  if (params.material != nullptr) ++GetTotals().shaded;
   params.passMask = passMask;
   params.shadowBias = LightsOnD3D11() ? kD3D11ShadowBias
                       : info.fullScreen

@@ -44,6 +44,7 @@ struct LightTotals {
   uint64_t kept = 0;           ///< answered true: the scene keeps them as ordinary lights
   uint64_t routed[kRoutes] = {};  ///< by draw mode, for lights past the checks (others as Standard)
   uint64_t drawn = 0;          ///< DrawLight calls that drew
+  uint64_t shaded = 0;         ///< of them, those the light shader set had a material for
 };
 
 class LightRenderer {

@@ -7,6 +7,7 @@
 #include "engine/render/params/DrawParams.h"
 #include "engine/render/params/VertexDecl.h"
 #include "game/render/lights/CoLightingRenderer.h"
+#include "game/render/screen/ScreenEffectLights.h"
 
 namespace zyn {
 namespace {
@@ -87,6 +88,8 @@ RenderModelInstance* RenderLightDrawDevice::VolumeInstance(int32_t model) {
   }
   return slot.instance;
 }
+
+void RenderLightDrawDevice::SetOnlyLight(IRenderLight* light) { SetCurrentLights(&light, 1); }
 
 void RenderLightDrawDevice::DrawVolumeModel(int32_t model, const Matrix& matrix, const StencilRecord& stencil,
                                             uint32_t passMask, const Vector4& constant0, float weight) {

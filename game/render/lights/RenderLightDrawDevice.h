@@ -5,8 +5,8 @@
 // light's material, 24 constants, textures, stencil record, depth bounds and render-state
 // word; the stencil marks as instances of the light shader set's volume models (made once per
 // model and device, with their volume material). A draw without a material, model or device
-// is skipped: there is nothing it could shade. The light-list switch waits for the render
-// device's current-light-set operation.
+// is skipped: there is nothing it could shade. The light being drawn becomes the device's
+// only current light (Direct3D 11 keeps light sets; the other back ends keep none).
 //
 //   zyn::LightDrawDeviceSlot().Get().DrawQuad(params, vertices);   // the game's device in force
 
@@ -32,7 +32,7 @@ class RenderLightDrawDevice final : public LightDrawDevice {
   RenderLightDrawDevice(const RenderLightDrawDevice&) = delete;
   RenderLightDrawDevice& operator=(const RenderLightDrawDevice&) = delete;
 
-  void SetOnlyLight(IRenderLight*) override {}
+  void SetOnlyLight(IRenderLight* light) override;
   void DrawVolumeModel(int32_t model, const Matrix& matrix, const StencilRecord& stencil, uint32_t passMask,
                        const Vector4& constant0, float weight) override;
   void DrawLightingBox(const LightDrawParams& params, const Matrix& world, const Vector4* corners) override;

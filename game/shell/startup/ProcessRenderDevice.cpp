@@ -118,14 +118,15 @@ void LogLightTotals() {
   const auto perFrame = [&front](uint64_t total) { return front.frames != 0 ? total / front.frames : 0; };
   Log("[GameRender] lights offered per frame %" PRIu64 ", kept by the scene %" PRIu64 ", routed per frame (standard %"
       PRIu64 ", deferred only %" PRIu64 ", low-res alpha %" PRIu64 ", wet %" PRIu64 ", probe %" PRIu64
-      ", low-res colour %" PRIu64 ", separate %" PRIu64 "), drawn per frame %" PRIu64 "; reflection passes %" PRIu64
+      ", low-res colour %" PRIu64 ", separate %" PRIu64 "), drawn per frame %" PRIu64 " (of all %" PRIu64
+      " light draws, %" PRIu64 " with a shader); reflection passes %" PRIu64
       " (surfaces %" PRIu64 "); terrain nodes drawn per frame %" PRIu64,
       perFrame(lights.offered), perFrame(lights.kept),
       perFrame(lights.routed[kLightModeStandard] + lights.routed[kLightModeUnset]),
       perFrame(lights.routed[kLightModeDeferredOnly]), perFrame(lights.routed[kLightModeLowResAlpha]),
       perFrame(lights.routed[kLightModeWet]), perFrame(lights.routed[kLightModeProbe]),
       perFrame(lights.routed[kLightModeLowResColor]), perFrame(lights.routed[kLightModeSeparateBuffer]),
-      perFrame(lights.drawn), front.reflectionPasses, front.reflectiveSurfaces,
+      perFrame(lights.drawn), lights.drawn, lights.shaded, front.reflectionPasses, front.reflectiveSurfaces,
       perFrame(GetGameTerrainCallback().DrawnNodeCount()));
 }
 

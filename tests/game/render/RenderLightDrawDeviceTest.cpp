@@ -1,7 +1,8 @@
 // The light renderer's draws as the render device receives them: the lighting box as 12
 // indexed triangles over its eight corners with the light's matrix, the full-screen quad as
 // a strip of four with the identity matrix, each with every constant, texture, stencil word,
-// depth bound and render-state word of the light; a draw without a material is skipped.
+// depth bound and render-state word of the light; a draw without a material is skipped; the
+// light drawn is the device's only current light.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,14 @@
 #include "engine/render/resources/RenderResourceStandIns.h"
 #include "engine/core/statics/Service.h"
 #include "engine/render/models/CommonRenderModelInstance.h"
+#include "engine/core/memory/LinearArena.h"
+#include "engine/render/dx11/lights/PCDX11LightManager.h"
+#include "engine/render/dx11/lights/PCDX11LightResource.h"
+#include "engine/render/dx11/lights/PCDX11RenderLight.h"
 #include "game/render/lights/CoLightingRenderer.h"
 #include "game/render/lights/RenderLightDrawDevice.h"
+#include "tests/engine/render/dx11/RenderDeviceOnFullHdTest.h"
+#include "tests/engine/render/lights/LightRecordFixture.h"
 #include "tests/support/RenderModelInstanceFixtures.h"
 #include "tests/support/TestRenderDevice.h"
 
@@ -168,6 +175,53 @@ TEST(RenderLightDrawDeviceVolumes, EachVolumeModelDrawsOneInstanceWithItsVolumeM
   EXPECT_EQ(pointInstance->GetParamVector(0).x, 0.5f);
   EXPECT_EQ(pointInstance->GetParamVector(0).w, 1.0f);
   lights.DrawVolumeModel(2, matrix, zyn::kLightDefaultStencil, 0x4000, {}, 1.0f);  // nothing to draw
+}
+
+class RenderLightDrawDeviceOnD3D11Test : public zyn::RenderDeviceOnFullHdTest {
+ protected:
+  void SetUp() override {
+    RenderDeviceOnFullHdTest::SetUp();
+    MakeDevice(640, 480);
+    before_ = zyn::g_renderDevice;
+    zyn::g_renderDevice = device_.get();
+  }
+  void TearDown() override {
+    zyn::g_renderDevice = before_;
+    RenderDeviceOnFullHdTest::TearDown();
+  }
+
+ private:
+  zyn::CommonRenderDevice* before_ = nullptr;
+};
+
+TEST_F(RenderLightDrawDeviceOnD3D11Test, TheLightDrawnBecomesTheDevicesOnlyCurrentLight) {
+  zyn::light_test::LightRecordFixture record;
+  record.Put<uint32_t>(zyn::light_data::kType, zyn::kLightTypePoint);
+  record.Put<float>(zyn::light_data::kRange, 100.0f);
+  record.Put<float>(zyn::light_data::kIntensity, 1.0f);
+  zyn::PCDX11LightResource* resource =
+      zyn::NewPCDX11LightResource(record.Bytes(), zyn::light_test::LightRecordFixture::kBlockSize);
+  auto* lamp = new zyn::PCDX11RenderLight(resource);
+  auto* other = new zyn::PCDX11RenderLight(resource);
+  zyn::LinearArena arena{1u << 20, 0, 0, nullptr, "light frame", 0};
+  zyn::PCDX11LightManager& manager = device_->GetLightManager();
+  manager.BeginFrame(&arena, 0, true);
+  zyn::PCDX11RenderLight* scene[] = {other, lamp};
+  manager.SetCurrentLights(scene, 2, nullptr, 0, 0);
+
+  RenderLightDrawDevice draws;
+  draws.SetOnlyLight(lamp);
+  const zyn::PCDX11LightState& state = manager.GetCurrentState();
+  ASSERT_EQ(state.lightCount, 1u) << "the scene's lights give way to the one drawn";
+  EXPECT_EQ(state.lights[0]->light, lamp);
+  draws.SetOnlyLight(nullptr);
+  EXPECT_EQ(manager.GetCurrentState().lightCount, 0u) << "no light: none current";
+
+  manager.EndFrame();
+  manager.BeginFrame(nullptr, 0, true);
+  lamp->Release();
+  other->Release();
+  resource->Release();
 }
 
 }  // namespace

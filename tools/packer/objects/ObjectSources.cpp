@@ -907,15 +907,23 @@ class ObjectSourceReader {
       for (uint32_t& id : bank_.lightVolumeModelIds) read = read && Read(in, &id, 1, 0xFFFFFFFF);
       return read && AtEnd(in) ? true : Fail(problem, "expected light-volume-models POINT SPOT BOX");
     }
-    if (keyword == "light-material") {
-      // INDEX MATERIAL: the light shader set's material of that index (LightShaderRecord.h).
-      uint32_t index = 0;
+    if (keyword == "light-material" || keyword == "light-materials") {
+      // INDEX MATERIAL, or FIRST LAST MATERIAL for a run of indices that share one material:
+      // the light shader set's materials by index (LightShaderRecord.h), each index once.
+      const bool run = keyword == "light-materials";
+      constexpr uint32_t kLastIndex = zyn::kRenderRecordLightMaterialCount - 1;
+      uint32_t first = 0;
+      uint32_t last = 0;
       uint32_t id = 0;
-      if (!Read(in, &index, 0, zyn::kRenderRecordLightMaterialCount - 1) || !Read(in, &id, 1, 0xFFFFFFFF) ||
-          !AtEnd(in) || bank_.lightMaterialIds[index] != 0)
-        return Fail(problem, "expected light-material INDEX MATERIAL with an index of 0 to " +
-                                 std::to_string(zyn::kRenderRecordLightMaterialCount - 1) + ", once each");
-      bank_.lightMaterialIds[index] = id;
+      bool read = Read(in, &first, 0, kLastIndex) && (!run || Read(in, &last, first, kLastIndex)) &&
+                  Read(in, &id, 1, 0xFFFFFFFF) && AtEnd(in);
+      if (!run) last = first;
+      for (uint32_t index = first; read && index <= last; ++index) read = bank_.lightMaterialIds[index] == 0;
+      if (!read)
+        return Fail(problem, std::string("expected ") +
+                                 (run ? "light-materials FIRST LAST MATERIAL" : "light-material INDEX MATERIAL") +
+                                 " with indices of 0 to " + std::to_string(kLastIndex) + ", once each");
+      for (uint32_t index = first; index <= last; ++index) bank_.lightMaterialIds[index] = id;
       return true;
     }
     if (IsRenderRecordLine(keyword)) {

@@ -76,6 +76,26 @@ TEST(ObjectSourcesTest, RenderMaterialLinesNameTheScreenEffectsMaterialsInTheRen
   EXPECT_EQ(id, 77u);
 }
 
+TEST(ObjectSourcesTest, ALightMaterialsRunGivesEachIndexOfItTheOneMaterial) {
+  ObjectContents object;
+  std::string error;
+  ASSERT_TRUE(ParseObjectSource("id 1\nrecord general-bank\nlight-material 0 70\nlight-materials 22 31 74\n",
+                                "bank.object.txt", &object, &error))
+      << error;
+  // One relocated material word a index: the mark, then the ten point-light variants.
+  ASSERT_EQ(object.recordResources.size(), 11u);
+  const uint32_t first = object.recordResources[0].offset;
+  const auto idAt = [&](uint32_t offset) {
+    uint32_t id = 0;
+    memcpy(&id, object.record.data() + offset, sizeof(id));
+    return id;
+  };
+  EXPECT_EQ(idAt(first), 70u);
+  for (uint32_t index = 22; index <= 31; ++index) EXPECT_EQ(idAt(first + index * 4), 74u) << "index " << index;
+  EXPECT_EQ(idAt(first + 21 * 4), 0u) << "the run ends where it says";
+  EXPECT_EQ(idAt(first + 32 * 4), 0u);
+}
+
 TEST(ObjectSourcesTest, EffectLinesBuildTheDefaultSetInOrderAndRefuseStrayOrBadOnes) {
   ObjectContents object;
   std::string error;
@@ -1292,9 +1312,15 @@ TEST(ObjectSourcesTest, BrokenLinesNameTheirPlace) {
       {"id 1\nrecord general-bank\nsubsurface-materials 1 0\n", "x.object.txt:3: expected subsurface-materials FLAGGED OTHER"},
       {"id 1\nrecord general-bank\nlight-volume-models 1 2\n", "x.object.txt:3: expected light-volume-models POINT SPOT BOX"},
       {"id 1\nrecord general-bank\nlight-material 87 5\n",
-       "x.object.txt:3: expected light-material INDEX MATERIAL with an index of 0 to 86, once each"},
+       "x.object.txt:3: expected light-material INDEX MATERIAL with indices of 0 to 86, once each"},
       {"id 1\nrecord general-bank\nlight-material 3 5\nlight-material 3 6\n",
-       "x.object.txt:4: expected light-material INDEX MATERIAL with an index of 0 to 86, once each"},
+       "x.object.txt:4: expected light-material INDEX MATERIAL with indices of 0 to 86, once each"},
+      {"id 1\nrecord general-bank\nlight-materials 5 3 9\n",
+       "x.object.txt:3: expected light-materials FIRST LAST MATERIAL with indices of 0 to 86, once each"},
+      {"id 1\nrecord general-bank\nlight-materials 80 87 9\n",
+       "x.object.txt:3: expected light-materials FIRST LAST MATERIAL with indices of 0 to 86, once each"},
+      {"id 1\nrecord general-bank\nlight-material 4 1\nlight-materials 3 5 9\n",
+       "x.object.txt:4: expected light-materials FIRST LAST MATERIAL with indices of 0 to 86, once each"},
       {"id 1\nrecord game-flow\nmap 1 2 1 0 0\n", "x.object.txt:3: map before any mode"},
       {"id 1\nrecord game-flow\nmode 1 0 0\nrules 1\nrules 2\n", "x.object.txt:5: expected one rules"},
       {"id 1\nrecord game-flow\nmode 0 0 0\nrules 0\ntutorial-settings display=1\n",
