@@ -7,6 +7,7 @@
 //   ::test::DrawableStage stage;               // all four in force for its lifetime
 //   stage.device.lodFactor = 2.0f;
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ class FakeMatrixState final : public zyn::IMatrixState {
   void SetParamVectors(const zyn::Vector4* given, uint32_t count) override {
     vectorCount = count;
     for (uint32_t i = 0; i < count && i < kKeptVectors; ++i) vectors[i] = given[i];
+  }
+  void SetVector(uint32_t index, const zyn::Vector4& value) override {
+    vectorCount = std::max(vectorCount, index + 1);
+    if (index < kKeptVectors) vectors[index] = value;
   }
   void CopySkinningPalette() override { ++paletteCopies; }
   bool IsFilled() const override { return false; }

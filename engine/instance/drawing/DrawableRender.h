@@ -40,7 +40,10 @@ class IMatrixState {
   virtual void SetMatrixCount(uint32_t count) = 0;
   /// The current (and optionally previous) matrices, `count` of them (1 in single-matrix mode).
   virtual void BindMatrices(const Matrix* current, const Matrix* previous, uint32_t count) = 0;
+  /// The parameter vectors, all of them: those past `count` go.
   virtual void SetParamVectors(const Vector4* vectors, uint32_t count) = 0;
+  /// Parameter vector `index`, the others kept (zeros where none were set before it).
+  virtual void SetVector(uint32_t index, const Vector4& value) = 0;
   virtual void CopySkinningPalette() = 0;
   /// True when something already filled the parameters this frame.
   virtual bool IsFilled() const = 0;

@@ -127,6 +127,8 @@ class InstanceDrawable : public IDrawable, public ISavableComponent {
   /// Each material's three render-core pass bits from its flag byte (0x04, 0x08, 0x10 or
   /// 0x20); each model's own mask gets the bits any of its materials has.
   void UpdateMaterialPassBits();
+  /// Registers the surface of a reflective instance's drawn model, with its draw parameters open.
+  void RegisterReflectiveSurface(const RenderModelInstance& model);
   /// Sets (or clears) bits in every material and model mask that has all of `required`
   /// and none of `excluded`.
   void AddPassBits(uint32_t bits, uint32_t required, uint32_t excluded);

@@ -5,6 +5,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/drawing/InstanceDrawable.h"
+#include "engine/instance/drawing/ReflectiveSurfaces.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectTable.h"
@@ -245,6 +246,7 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
     } else if (!drawParams->IsFilled()) {
       BindMatrices(placed, false);
       drawParams->SetParamVectors(paramVectors.get(), paramVectorCount);
+      if (objectData != nullptr && objectData->reflectiveSurface != kNotReflective) RegisterReflectiveSurface(*model);
       if (model->MatrixCount() > 1) drawParams->CopySkinningPalette();
       drawParams->Finish();
     }
@@ -270,6 +272,14 @@ void InstanceDrawable::Draw(const Matrix& world, const DrawFrame& frame) {
   DrawExtraModels(fade, fadeGroup, low, high, highlight);
   currentFade = fade;
   lastFadeFlag = fadeGroup;
+}
+
+void InstanceDrawable::RegisterReflectiveSurface(const RenderModelInstance& model) {
+  const IntroComponent* intro = GetIntroComponent(owner);
+  const ReflectiveSurfaceData surface = ReflectiveSurfaceOf(
+      owner->handle, intro != nullptr ? intro->placementRecord : nullptr, ObjectDataOf(owner)->reflectiveSurface);
+  // The instance's slot names its model: one surface id per drawn instance.
+  ReflectiveSurfacesSlot().Get().Register(surface, drawParams, &model, static_cast<int32_t>(owner->handle.slotIndex));
 }
 
 void InstanceDrawable::GiveStencil(RenderModelInstance& model) {

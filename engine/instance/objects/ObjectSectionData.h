@@ -206,7 +206,7 @@ struct ObjectSectionData {
   Ptr32<const ObjectLodTable> lodTable;  // the drawable's distance LODs; null: none
   uint16_t focusKey;       // segment key of the focus position; 0xFFFF: none
   uint8_t focusFlag;       // non-zero: the focus is a strong one
-  uint8_t reserved101;
+  uint8_t reflectiveSurface;  // instances draw a reflective surface (ReflectiveSurfaces.h); 0: not
   float radius;            // the drawable's bounding radius; 0: computed from the model
   uint32_t boneRangeListCount;
   // Bone-weight range lists (bone sets) the animation graph picks by number; each list ends

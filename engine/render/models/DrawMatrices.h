@@ -26,8 +26,7 @@ class DrawMatrices : public IMatrixState {
   void SetMatrixCount(uint32_t count) override;
   void BindMatrices(const Matrix* current, const Matrix* previous, uint32_t count) override;
   void SetParamVectors(const Vector4* vectors, uint32_t count) override;
-  /// Parameter vector `index`, the ones before it kept (zeros where none were set).
-  void SetVector(uint32_t index, const Vector4& value);
+  void SetVector(uint32_t index, const Vector4& value) override;
   /// The palette is copied whole at every draw: nothing more to do here.
   void CopySkinningPalette() override {}
   bool IsFilled() const override;

@@ -119,10 +119,10 @@ ReflectionPlaneState::AddResult ReflectionPlaneState::AddInstanceSurface(const R
   }
   const AddResult result = AddPlane(surfacePlane, modelId);
   fullResolution = surface.fullResolution;
-  Vector4 rows[kTextureRowParameters];
+  // Only vectors 0 to 2: the instance's other parameter vectors stay as its drawable set them.
   for (uint32_t row = 0; row < kTextureRowParameters; ++row)
-    rows[row] = {textureMatrix.m[row][0], textureMatrix.m[row][1], textureMatrix.m[row][2], textureMatrix.m[row][3]};
-  parameters->SetParamVectors(rows, kTextureRowParameters);
+    parameters->SetVector(row, {textureMatrix.m[row][0], textureMatrix.m[row][1], textureMatrix.m[row][2],
+                                textureMatrix.m[row][3]});
   return result;
 }
 

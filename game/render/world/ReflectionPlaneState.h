@@ -13,26 +13,15 @@
 
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
-#include "engine/core/events/EventManager.h"
+#include "engine/instance/drawing/ReflectiveSurfaces.h"
 
 namespace zyn {
 
 class IMatrixState;
 class RenderModelInstance;
 struct GameRenderView;
-struct IntroRecord;
 struct SurroundViewport;
 struct TerrainCallbackQuery;
-
-/// What an instance marked reflective names of its surface: the instance whose world matrix
-/// places the plane (when it names one), else the intro, and whether the reflection is drawn
-/// at full resolution.
-struct ReflectiveSurfaceData {
-  /// {0, 0}: none.
-  InstanceHandle linkedInstance = {0, 0};
-  const IntroRecord* intro = nullptr;
-  uint8_t fullResolution = 0;
-};
 
 struct ReflectionPlaneState {
   /// Surfaces one frame can register.

@@ -60,6 +60,7 @@
 #include "game/render/lights/CoLightingRenderer.h"
 #include "game/render/ropes/GameRopeScene.h"
 #include "game/render/world/GameTerrainCallback.h"
+#include "game/render/world/ReflectiveInstanceSurfaces.h"
 #include "game/render/screen/DynamicLightRig.h"
 #include "game/shell/camera/GameCameraServices.h"
 #include "game/shell/camera/PlayerControlStateView.h"
@@ -368,6 +369,7 @@ void InitGame(uint32_t word) {
   world.CreateSceneObjects();
   // The game's terrain callback stands in front of the engine's the scene was made with.
   RegisterGameTerrainCallback(WorldSceneSlot().Get());
+  InstallReflectiveInstanceSurfaces();
   InstallGameRenderServices();
   renderGlue.SetUpGameRender(GetGameRender());
   world.RegisterStreamingCallback();

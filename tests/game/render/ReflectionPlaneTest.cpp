@@ -202,11 +202,15 @@ TEST_F(ReflectiveSurfaces, AnInstanceSurfaceTakesItsLinkedInstancesPlaneElseItsI
   EXPECT_EQ(state.AddInstanceSurface(surface, nullptr, &model, 5), Result::kNoSurface) << "no draw data";
   EXPECT_EQ(state.planeCount, 0);
 
+  // The model's own fourth vector was set before: the rows take 0 to 2 and leave it.
+  const zyn::Vector4 own = {4.0f, 3.0f, 2.0f, 1.0f};
+  parameters.SetVector(3, own);
   EXPECT_EQ(state.AddInstanceSurface(surface, &parameters, &model, 5), Result::kAdded);
   EXPECT_FLOAT_EQ(state.plane.w, -7.0f) << "the linked instance's plane";
   EXPECT_EQ(state.surfaceIds[0], 5);
-  ASSERT_EQ(parameters.vectorCount, 3u);
+  ASSERT_EQ(parameters.vectorCount, 4u);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(SameRow(parameters.vectors[row], state.textureMatrix, row)) << row;
+  EXPECT_EQ(parameters.vectors[3].x, own.x) << "the other vectors stay";
 
   // Without the linked instance (or once it is gone) the intro places the plane.
   surface.linkedInstance = {0, 0};

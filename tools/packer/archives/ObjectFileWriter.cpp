@@ -290,6 +290,7 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   const uint32_t data = out.Append(sizeof(ObjectSectionData));
   out.Put<uint32_t>(data + offsetof(ObjectSectionData, objectId), object.objectId);
   out.Put<uint16_t>(data + offsetof(ObjectSectionData, focusKey), object.focusKey);
+  out.Put<uint8_t>(data + offsetof(ObjectSectionData, reflectiveSurface), object.reflectiveSurface);
   out.Put<float>(data + offsetof(ObjectSectionData, radius), object.radius);
   out.Put<uint32_t>(data + offsetof(ObjectSectionData, transformFlags), object.transformFlags);
   out.Put<float>(data + offsetof(ObjectSectionData, boxMargin), object.boxMargin);

@@ -181,6 +181,7 @@ struct ObjectContents {
   bool hasLodTable = false;        // writes lodTable
   zyn::ObjectLodTable lodTable = {};
   uint16_t focusKey = 0xFFFF;
+  uint8_t reflectiveSurface = 0;  // zyn::kReflectiveSurface...: instances draw a reflective surface
   float radius = 0.0f;
   uint32_t transformFlags = 0;            // zyn::kObjectSkeletonBounds
   float boxMargin = 0.0f;                 // grows a static object's bone boxes

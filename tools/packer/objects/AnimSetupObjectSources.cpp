@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/instance/drawing/ReflectiveSurfaces.h"
 #include "tools/packer/script/SourceLines.h"
 
 namespace packer {
@@ -23,6 +24,14 @@ bool SkinOverlayLine(std::istringstream& in, ObjectContents* object, std::string
   return true;
 }
 
+bool ReflectiveSurfaceLine(std::istringstream& in, ObjectContents* object, std::string* problem) {
+  std::string resolution;
+  const bool full = static_cast<bool>(in >> resolution);
+  if ((full && resolution != "full") || !AtEnd(in)) return Fail(problem, "expected reflective-surface [full]");
+  object->reflectiveSurface = full ? zyn::kReflectiveSurfaceFullResolution : zyn::kReflectiveSurface;
+  return true;
+}
+
 }  // namespace
 
 bool ReadAnimSetupObjectLine(const std::string& keyword, std::istringstream& in, ObjectContents* object, bool* handled,
@@ -38,6 +47,7 @@ bool ReadAnimSetupObjectLine(const std::string& keyword, std::istringstream& in,
                : Fail(problem, "expected default-anim ROW (0 to 65534)");
   }
   if (keyword == "skin-overlay") return SkinOverlayLine(in, object, problem);
+  if (keyword == "reflective-surface") return ReflectiveSurfaceLine(in, object, problem);
   *handled = false;
   return false;
 }

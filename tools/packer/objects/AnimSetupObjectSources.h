@@ -6,6 +6,8 @@
 //   default-anim ROW                     the animation-list row that player starts with
 //   skin-overlay C0 C1 C2 C3             instances carry a skin overlay with these four colour
 //                                        bytes
+//   reflective-surface [full]            instances draw a reflective surface in the plane of
+//                                        their world matrix (full: a full-resolution reflection)
 
 #include <sstream>
 #include <string>

@@ -1,5 +1,6 @@
 // Instance drawables: pending scene work, hide and show, the large-skeleton path, the fade
-// and LOD, hidden groups, parameter vectors, overlays, the draw and the saved flags byte.
+// and LOD, hidden groups, parameter vectors, overlays, the draw, reflective surfaces and the
+// saved flags byte.
 
 #include "engine/instance/drawing/InstanceDrawable.h"
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/instance/drawing/InstanceFades.h"
+#include "engine/instance/drawing/ReflectiveSurfaces.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "engine/instance/componentcore/MeshComponent.h"
 #include "engine/instance/streaming/StateStreams.h"
@@ -553,6 +555,67 @@ TEST_F(InstanceDrawableTest, TheHeldInstanceCountsAsThePlayersAndOutlinesAreRegi
   EXPECT_EQ(stage_.highlights.outlines[0].model, drawable.GetRenderModel());
   EXPECT_EQ(stage_.highlights.outlines[0].entity, entity);
   drawable.owner->spatialEntry = nullptr;
+}
+
+// Keeps each surface registered and marks parameter vector 0 as the reflection would.
+class RecordingReflectiveSurfaces final : public ReflectiveSurfaces {
+ public:
+  struct Registration {
+    ReflectiveSurfaceData surface;
+    IMatrixState* parameters = nullptr;
+    const RenderModelInstance* model = nullptr;
+    int32_t modelId = 0;
+  };
+  void Register(const ReflectiveSurfaceData& surface, IMatrixState* parameters, const RenderModelInstance* model,
+                int32_t modelId) override {
+    registrations.push_back({surface, parameters, model, modelId});
+    parameters->SetVector(0, kReflectionRow);
+  }
+  static constexpr Vector4 kReflectionRow = {7.0f, 7.0f, 7.0f, 7.0f};
+  std::vector<Registration> registrations;
+};
+
+TEST_F(InstanceDrawableTest, AReflectiveInstanceRegistersItsSurfaceEachDrawWithItsParametersOpen) {
+  constexpr uint32_t kWaterObject = 521;
+  RecordingReflectiveSurfaces surfaces;
+  ScopedService<ReflectiveSurfaces> useSurfaces(ReflectiveSurfacesSlot(), surfaces);
+  InstanceDrawable& lamp = AddLamp(1);
+  Draw(lamp, 10.0f);
+  EXPECT_TRUE(surfaces.registrations.empty()) << "an object not marked reflective";
+
+  packer::ObjectContents water = Lamp();
+  water.objectId = kWaterObject;
+  water.reflectiveSurface = kReflectiveSurfaceFullResolution;
+  ::test::ResidentObject resident(water);
+  Instance& pool = world_.Add(2);
+  pool.objectData = &resident.facts();
+  TransformComponent::Create(pool);
+  MeshComponent::Create(pool)->SetModel(kPlainModel);
+  InstanceDrawable* drawable = InstanceDrawable::Create(pool);
+  drawable->ClearPending();
+  const std::vector<Vector4> own(2, Vector4{1.0f, 2.0f, 3.0f, 4.0f});
+  drawable->SetParamVectors(own.data(), 15, 0);
+  Draw(*drawable, 10.0f);
+  Draw(*drawable, 10.0f);
+  ASSERT_EQ(surfaces.registrations.size(), 2u) << "once a draw";
+  const RecordingReflectiveSurfaces::Registration& first = surfaces.registrations[0];
+  EXPECT_EQ(first.surface.linkedInstance, pool.handle) << "the plane of its own world matrix";
+  EXPECT_EQ(first.surface.fullResolution, 1);
+  EXPECT_EQ(first.surface.intro, nullptr) << "no placement";
+  EXPECT_EQ(first.parameters, drawable->drawParams);
+  EXPECT_EQ(first.model, drawable->GetRenderModel());
+  EXPECT_EQ(first.modelId, static_cast<int32_t>(pool.handle.slotIndex));
+  const auto& parameters = static_cast<const ::test::FakeMatrixState&>(*drawable->drawParams);
+  EXPECT_EQ(parameters.vectors[0].x, RecordingReflectiveSurfaces::kReflectionRow.x)
+      << "the reflection's rows come after the drawable's own vectors";
+  EXPECT_EQ(parameters.vectors[1].w, 4.0f) << "the drawable's other vectors stay";
+}
+
+TEST(ReflectiveSurfacesTest, TheObjectDataByteGivesTheResolution) {
+  const InstanceHandle handle = {3, 9};
+  EXPECT_EQ(ReflectiveSurfaceOf(handle, nullptr, kReflectiveSurface).fullResolution, 0);
+  EXPECT_EQ(ReflectiveSurfaceOf(handle, nullptr, kReflectiveSurfaceFullResolution).fullResolution, 1);
+  EXPECT_EQ(ReflectiveSurfaceOf(handle, nullptr, kReflectiveSurface).linkedInstance, handle);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST_F(PCDX11DrawableDeviceTest, UnboundOrForeignParametersDrawNothing) {
     void SetMatrixCount(uint32_t) override {}
     void BindMatrices(const Matrix*, const Matrix*, uint32_t) override {}
     void SetParamVectors(const Vector4*, uint32_t) override {}
+    void SetVector(uint32_t, const Vector4&) override {}
     void CopySkinningPalette() override {}
     bool IsFilled() const override { return true; }
     void Finish() override {}

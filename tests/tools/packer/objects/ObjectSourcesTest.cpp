@@ -17,6 +17,8 @@
 #include "engine/anim/layered/AnimLayeredTypes.h"
 #include "engine/collision/components/CollideSettings.h"
 #include "engine/instance/componentcore/ComponentRegistry.h"
+#include "engine/instance/drawing/ReflectiveSurfaces.h"
+#include "engine/instance/objects/ObjectSectionData.h"
 #include "engine/instance/objects/ObjectList.h"
 #include "engine/instance/uber/UberFamilyRecord.h"
 #include "engine/instance/components/uberjoints/UberJointDefinition.h"
@@ -29,6 +31,7 @@
 #include "game/physics/families/ropes/HangingRopeRecords.h"
 #include "game/player/traversal/search/MarkupJumpProfile.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
+#include "tools/packer/archives/ObjectFileWriter.h"
 #include "tools/packer/objects/ObjectSources.h"
 #include "tools/packer/objects/PlayerRecordWriter.h"
 #include "tools/packer/PackToolConverters.h"
@@ -327,9 +330,19 @@ TEST(ObjectSourcesTest, BirthAnimationLinesGiveTheLayersDefaultRowAndOverlay) {
   ASSERT_TRUE(ParseObjectSource("id 20\n", "p.object.txt", &plain, &error)) << error;
   EXPECT_EQ(plain.defaultAnimation, zyn::kNoDefaultAnimation);
   EXPECT_FALSE(plain.skinOverlay.has_value());
+  EXPECT_EQ(plain.reflectiveSurface, zyn::kNotReflective);
+  for (const auto& [text, expected] : {std::pair{"id 21\nreflective-surface\n", zyn::kReflectiveSurface},
+                                       std::pair{"id 21\nreflective-surface full\n", zyn::kReflectiveSurfaceFullResolution}}) {
+    ObjectContents water;
+    ASSERT_TRUE(ParseObjectSource(text, "w.object.txt", &water, &error)) << error;
+    EXPECT_EQ(water.reflectiveSurface, expected) << text;
+    const packer::SectionFileSection section = packer::ObjectSection(water);
+    EXPECT_EQ(section.data[offsetof(zyn::ObjectSectionData, reflectiveSurface)], expected) << "the object data's byte";
+  }
   const char* broken[] = {"id 1\nanim-flags\n", "id 1\nanim-flags 0x100000000\n", "id 1\ndefault-anim 65535\n",
                           "id 1\ndefault-anim -1\n", "id 1\nskin-overlay 1 2 3\n", "id 1\nskin-overlay 1 2 3 256\n",
-                          "id 1\nskin-overlay 1 2 3 4 5\n"};
+                          "id 1\nskin-overlay 1 2 3 4 5\n", "id 1\nreflective-surface half\n",
+                          "id 1\nreflective-surface full 2\n"};
   for (const char* text : broken) {
     ObjectContents rejected;
     EXPECT_FALSE(ParseObjectSource(text, "x.object.txt", &rejected, &error)) << text;
