@@ -43,7 +43,11 @@ bool GameTerrainCallback::PrepareNode(const TerrainCallbackQuery& node, TerrainD
 
 bool GameTerrainCallback::PrepareNodeBlend(const TerrainCallbackQuery& node) {
   bool result = previous_->PrepareNodeBlend(node);
-  if (node.data == nullptr) return true;
+  if (node.data == nullptr) {
+    // A node the world names no data for draws as the engine's callback said.
+    ++drawnNodes_;
+    return true;
+  }
   const TerrainSurfaceRecord* surface = node.data->surface;
   if (IsReflective(surface)) {
     ReflectionPlaneState& reflection = reflection_ != nullptr ? *reflection_ : GameRenderFront::Get().Reflection();

@@ -145,6 +145,7 @@ TEST_F(GameTerrainCallbackTest, HooksOfTheNodesSurfaceRunInOrderUntilOneRefuses)
   EXPECT_EQ(callback.HookCount(), 4);
   EXPECT_TRUE(callback.PrepareNodeBlend(query));
   EXPECT_EQ(log.order, (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(callback.DrawnNodeCount(), 1u);
   log.order.clear();
   log.refuseAt = 3;
   EXPECT_FALSE(callback.PrepareNodeBlend(query));
@@ -157,6 +158,7 @@ TEST_F(GameTerrainCallbackTest, HooksOfTheNodesSurfaceRunInOrderUntilOneRefuses)
   query.data = nullptr;
   EXPECT_TRUE(callback.PrepareNodeBlend(query)) << "a node without data";
   EXPECT_TRUE(log.order.empty());
+  EXPECT_EQ(callback.DrawnNodeCount(), 2u) << "the refused nodes are not counted, the one without data is";
   callback.RemoveTerrainHook(third);
   callback.RemoveTerrainHook(first);
   EXPECT_EQ(callback.HookCount(), 2);
