@@ -265,6 +265,10 @@ bool AddArchiveSection(const ResolveSectionRecord& record, const ArchiveTableEnt
     entry->record.flags &= static_cast<uint8_t>(~ResolveSectionRecord::kDoNotRead);
     entry->archive = archive;
     entry->flags |= ArchiveSection::kRecordKnown;
+  } else if (entry->record.sectionType != record.sectionType || entry->record.resourceId != record.resourceId) {
+    // Files share a section by its key; one of another type or identity under the same key
+    // (archives mounted together that reuse each other's keys) would take the other's handle.
+    ArchiveSectionBroken(entry, "two files name it as different sections");
   }
   if (entry->useCount == UINT16_MAX) FatalError("Archive section 0x%08x is named by too many files\n", archive.key);
   ++entry->useCount;

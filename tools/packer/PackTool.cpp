@@ -29,8 +29,10 @@ bool IsSectionFilePath(const std::string& path) {
 }
 
 // The archives are read in archive mode: a section file keeps only its fixed part and its
-// sections become extents of the archive.
-bool StoreSectionFilesInArchiveForm(VerodArchiveContents* contents, std::string* error) {
+// sections become extents of the archive, under keys no other archive of the game uses
+// (`nextKey`, carried from one archive to the next): the game finds a section by its key in
+// whichever mounted archive holds it, so a content pack's keys must not name the game's.
+bool StoreSectionFilesInArchiveForm(VerodArchiveContents* contents, uint32_t* nextKey, std::string* error) {
   std::vector<ArchiveSectionFile> sectionFiles;
   for (auto file = contents->files.begin(); file != contents->files.end();) {
     if (!IsSectionFilePath(file->path)) {
@@ -46,7 +48,7 @@ bool StoreSectionFilesInArchiveForm(VerodArchiveContents* contents, std::string*
     }
     file = contents->files.erase(file);
   }
-  AddArchiveSectionFiles(*contents, sectionFiles);
+  *nextKey = AddArchiveSectionFiles(*contents, sectionFiles, *nextKey);
   return true;
 }
 
@@ -76,6 +78,7 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
   std::map<std::string, uint16_t> symbols;
   if (!ReadManifestSymbols(manifest, sourceFolder, &symbols, error)) return false;
   std::vector<VerodArchiveContents> archives;
+  uint32_t nextKey = 1;
   for (const ManifestArchive& archive : manifest.archives) {
     VerodArchiveContents contents{.baseName = archive.baseName,
                                   .headerName = archive.headerName,
@@ -102,7 +105,7 @@ bool PackManifest(const Manifest& manifest, const std::string& sourceFolder, con
       if (!converted) return false;
       contents.files.push_back(std::move(stored));
     }
-    if (!StoreSectionFilesInArchiveForm(&contents, error)) return false;
+    if (!StoreSectionFilesInArchiveForm(&contents, &nextKey, error)) return false;
     archives.push_back(std::move(contents));
   }
   std::error_code created;

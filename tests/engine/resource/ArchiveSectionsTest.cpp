@@ -149,6 +149,24 @@ TEST_F(ArchiveSectionTest, FilesLoadedTogetherReadTheirSharedSectionOnce) {
   EXPECT_TRUE(resources.resources.empty());
 }
 
+TEST_F(ArchiveSectionTest, AKeyNamingAnotherSectionInASecondFileIsFatal) {
+  // Archives mounted together that reuse each other's keys: the second file's section would
+  // take the first's handle, of another resource.
+  Pack({File("game", {RenderSection(5, TestBytes(16, 1))}, {{.key = 0x70}}),
+        File("pack", {RenderSection(8, TestBytes(16, 2))}, {{.key = 0x70}})});
+  ResolveObject* game = Load("game");
+  layer.Sync();
+  ASSERT_TRUE(IsResolveLoaded(game));
+  EXPECT_EXIT(
+      {
+        Load("pack");
+        layer.Sync();
+      },
+      ::testing::ExitedWithCode(1), "Archive section 0x00000070 is broken: two files name it as different sections");
+  ResolveRelease(&game);
+  layer.Sync();
+}
+
 TEST_F(ArchiveSectionTest, ReleasedFileKeepsItsSectionsForALoadInFlight) {
   Pack({File("a", {RenderSection(5, TestBytes(3000, 1))}, {{.key = 0x70}}),
         File("b", {RenderSection(5, TestBytes(3000, 1))}, {{.key = 0x70}})});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -165,6 +166,39 @@ TEST_F(PackFixture, PackedArchiveServesConvertedAndRawFilesToTheEngine) {
   archive.SetLanguageMask(0x1);
   const std::vector<uint8_t> ids = zyn::test::ReadAll(archive, "pc-w\\symbol.ids");
   EXPECT_NE(std::string(ids.begin(), ids.end()).find("4,door\r\n"), std::string::npos);
+}
+
+// The last key of a section file in archive form: its table of 16-byte entries ends the file.
+uint32_t LastSectionKey(const std::vector<uint8_t>& file) {
+  constexpr size_t kTableEntry = 16;
+  uint32_t key = 0;
+  if (file.size() >= kTableEntry) std::memcpy(&key, file.data() + file.size() - kTableEntry, sizeof key);
+  return key;
+}
+
+TEST_F(PackFixture, AContentPacksSectionsTakeKeysTheGamesArchiveDoesNotUse) {
+  WriteText(Source("archives.txt"),
+            "archive BIGFILE.000 name pc-w id 0\n"
+            "objects/crate.object.txt  pc-w\\crate.drm\n"
+            "archive DLC\\PACK4.000 name pc-w id 2\n"
+            "objects/barrel.object.txt  pc-w\\barrel.drm\n");
+  WriteText(Source("objects/crate.object.txt"), "id 5\n");
+  WriteText(Source("objects/barrel.object.txt"), "id 6\n");
+  std::string error;
+  ASSERT_TRUE(PackArchives(Source("archives.txt"), Output(), &error)) << error;
+
+  zyn::MSFileSystem native;
+  native.AddSource("local", Output().c_str());
+  native.SetDefaultSource("local");
+  zyn::VerodArchiveFileSystem game(&native);
+  zyn::VerodArchiveFileSystem pack(&native);
+  ASSERT_TRUE(game.OpenArchive("BIGFILE.000"));
+  ASSERT_TRUE(pack.OpenArchive("DLC\\PACK4.000"));
+  const uint32_t gameKey = LastSectionKey(zyn::test::ReadAll(game, "pc-w\\crate.drm"));
+  const uint32_t packKey = LastSectionKey(zyn::test::ReadAll(pack, "pc-w\\barrel.drm"));
+  ASSERT_NE(gameKey, 0u);
+  // Mounted together, a key names one section: the pack's go on after the game's.
+  EXPECT_GT(packKey, gameKey);
 }
 
 TEST_F(PackFixture, ABadSourceWritesNoArchive) {

@@ -60,14 +60,15 @@ std::vector<uint8_t> WritePatchDescriptor(const SectionPatch& patch, uint32_t pa
   return out;
 }
 
-void AddArchiveSectionFiles(VerodArchiveContents& archive, const std::vector<ArchiveSectionFile>& files) {
+uint32_t AddArchiveSectionFiles(VerodArchiveContents& archive, const std::vector<ArchiveSectionFile>& files,
+                                uint32_t firstFreshKey) {
   ExtentPlacer placer(archive, archive.files.size() + files.size());
   struct Placed {
     uint32_t location;
     uint32_t size;
   };
   std::map<uint32_t, Placed> placedKeys;
-  uint32_t nextKey = 1;  // fresh keys are above every given one
+  uint32_t nextKey = std::max(firstFreshKey, 1u);  // fresh keys are above every given one
   for (const ArchiveSectionFile& file : files)
     for (const ArchiveSectionPlace& place : file.places) nextKey = std::max(nextKey, place.key + 1);
 
@@ -128,6 +129,7 @@ void AddArchiveSectionFiles(VerodArchiveContents& archive, const std::vector<Arc
     bytes.insert(bytes.end(), table.begin(), table.end());
     archive.files.push_back({.path = file.path, .languageMask = file.languageMask, .bytes = std::move(bytes), .part = 0});
   }
+  return nextKey;
 }
 
 }  // namespace packer

@@ -52,7 +52,11 @@ struct ArchiveSectionFile {
 /// The bytes of a patch descriptor for a section.
 std::vector<uint8_t> WritePatchDescriptor(const SectionPatch& patch, uint32_t patchLocation);
 /// Adds the files in archive form: the bodies as extents behind everything placed so far, the
-/// fixed parts as files. Call it once every other file of the archive is added.
-void AddArchiveSectionFiles(VerodArchiveContents& archive, const std::vector<ArchiveSectionFile>& files);
+/// fixed parts as files. Call it once every other file of the archive is added. Fresh keys
+/// start at `firstFreshKey` (and above every given key); returns the first key left fresh, from
+/// which the next archive of the game continues: section keys name one section across every
+/// archive mounted together.
+uint32_t AddArchiveSectionFiles(VerodArchiveContents& archive, const std::vector<ArchiveSectionFile>& files,
+                                uint32_t firstFreshKey = 1);
 
 }  // namespace packer
