@@ -107,6 +107,11 @@ void NetSessionManager::Update() {
   }
 }
 
+uint16_t NetSessionManager::GetSessionState() const {
+  return SessionStateScriptsRead(NetManagerBase::IsClient(), IsHosting(), ReplicatedSessionState(),
+                                 GetCurrentStateId());
+}
+
 uint64_t NetSessionManager::GetSessionTime() {
   if (!IsHostOrClient()) return 0;
   return NetGameTimer().GetTime();

@@ -96,6 +96,9 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   void ApproveJoin(Corvane::JoinSessionOperation& join) override;
   bool CanChangeState(uint16_t id) override;
   void OnStateChanged() override;
+  /// The replicated state on a client that does not host (one that took the session over
+  /// keeps its own), else the manager's own.
+  uint16_t GetSessionState() const override;
 
   // The game manager's own operations.
   /// Host only: the kit session's attributes and the session object's record.

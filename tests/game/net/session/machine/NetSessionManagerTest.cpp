@@ -322,6 +322,32 @@ TEST_F(ManagerFixture, CountdownAndFlagsChangeOnlyOnTheHost) {
   EXPECT_EQ(manager.JoinCheck(), zyn::kJoinReasonSuccess);
 }
 
+TEST(SessionStateScriptsRead, AClientThatDoesNotHostReadsTheHostsStateEveryOtherStationItsOwn) {
+  struct Case {
+    bool client;
+    bool hosting;
+    uint16_t expected;
+  };
+  constexpr uint16_t kReplicated = 9;
+  constexpr uint16_t kOwn = 8;
+  const Case cases[] = {
+      {true, false, kReplicated},
+      {true, true, kOwn},  // took the session over: its own state leads now
+      {false, false, kOwn},
+      {false, true, kOwn},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zyn::SessionStateScriptsRead(c.client, c.hosting, kReplicated, kOwn), c.expected)
+        << "client " << c.client << " hosting " << c.hosting;
+  }
+}
+
+TEST_F(ManagerFixture, OffTheNetworkScriptsReadTheManagersOwnState) {
+  GoTo(NetSessionManager::kStateLobby);
+  const zyn::NetSessionManagerBase& base = manager;
+  EXPECT_EQ(base.GetSessionState(), NetSessionManager::kStateLobby);
+}
+
 TEST_F(ManagerFixture, ChoosingAMapCandidateEndsTheVote) {
   NetSessionParams& params = manager.GetSessionParams();
   params.SetFlag(NetSessionManager::kFlagMapVote, true);

@@ -156,3 +156,124 @@ TEST(NetPCSessionManager, ALobbyIsHandedOnlyToAStationOfTheSession) {
 }
 
 }  // namespace
+
+namespace {
+
+using zyn::NetSessionParams;
+using zyn::SessionParameters;
+
+/// A store session of mode 3 found by a search, hosted by `host` in lobby `lobby`.
+NetSessionParams FoundLobby(uint64_t lobby, const char* host, uint32_t mode = 3) {
+  NetSessionParams found;
+  found.Init(true);
+  found.linkType = NetSessionParams::kLinkStore;
+  found.lobbyId = lobby;
+  found.gameMode = mode;
+  found.SetHostUserName(host);
+  return found;
+}
+
+struct ShellRequestsFixture : ::testing::Test {
+  NetPCSessionManager sessions;
+  zyn::PCSessionRequests requests{sessions};
+  SessionParameters ask;
+  ShellRequestsFixture() {
+    sessions.Initialize();
+    ask.gameMode = 3;
+  }
+};
+
+TEST(SessionParamsOfShell, TheShellsKindModeMapAndNameBecomeTheManagers) {
+  struct Case {
+    int32_t kind;
+    int32_t mapId;
+    const char* session;
+    int32_t linkType;
+    uint16_t map;
+    const char* name;
+  };
+  const Case cases[] = {
+      {2, 0xFF01, "", NetSessionParams::kLinkStore, 0xFF01, ""},
+      {1, 0xFFFF, "harbour", NetSessionParams::kLinkLan, NetSessionParams::kNoMap, "harbour"},
+      {0, -1, "", NetSessionParams::kLinkStore, NetSessionParams::kNoMap, ""},
+      {2, 0x10000, "a session name far longer than the sixty-three characters it may have", NetSessionParams::kLinkStore,
+       NetSessionParams::kNoMap, ""},
+  };
+  for (const Case& c : cases) {
+    SessionParameters shell;
+    shell.kind = c.kind;
+    shell.gameMode = 3;
+    shell.mapId = c.mapId;
+    shell.session = c.session;
+    const NetSessionParams params = zyn::SessionParamsOfShell(shell);
+    EXPECT_EQ(params.linkType, c.linkType) << c.kind;
+    EXPECT_EQ(params.gameMode, 3u);
+    EXPECT_EQ(params.GetMap(0), c.map) << c.mapId;
+    EXPECT_STREQ(params.sessionName, c.name);
+    EXPECT_TRUE(params.creator);
+  }
+}
+
+TEST_F(ShellRequestsFixture, TheShellsCreateMakesThisStationHostOfTheModesSession) {
+  ask.kind = 2;
+  ask.mapId = 0xFF00;
+  ASSERT_TRUE(requests.CreateSession(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateCreating);
+  EXPECT_TRUE(sessions.IsHosting());
+  EXPECT_EQ(sessions.GetSessionParams().gameMode, 3u);
+  EXPECT_EQ(sessions.GetSessionParams().GetMap(0), 0xFF00);
+}
+
+TEST_F(ShellRequestsFixture, AJoinSearchesUntilASessionOfTheModeIsFoundThenJoinsIt) {
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateSearchingStore);
+  EXPECT_TRUE(requests.RequestJoin(ask)) << "the search runs: nothing new";
+  sessions.Update();
+  sessions.Update();  // no network manager: the search ends with nothing
+  ASSERT_TRUE(sessions.IsIdle());
+  requests.RunPendingLobbyJoin();
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateNone) << "nothing found, nothing joined";
+
+  sessions.SetSearchResults({FoundLobby(400, "Bea", 4), FoundLobby(500, "Ada")});
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateJoining);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 500u) << "the first of the mode";
+  EXPECT_FALSE(sessions.IsHosting());
+}
+
+TEST_F(ShellRequestsFixture, ANamedHostIsJoinedOnlyWhenASearchFindsIt) {
+  ask.searchKind = 2;
+  ask.host = "Cai";
+  sessions.SetSearchResults({FoundLobby(500, "Ada")});
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateSearchingStore) << "Ada is not asked for";
+  sessions.Update();
+  sessions.Update();
+  ASSERT_TRUE(sessions.IsIdle());
+  sessions.SetSearchResults({FoundLobby(500, "Ada"), FoundLobby(600, "Cai")});
+  requests.RunPendingLobbyJoin();  // the frame the search ended
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateJoining);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 600u);
+}
+
+TEST_F(ShellRequestsFixture, AResetSearchForgetsTheFoundSessionsAndTheAsk) {
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  sessions.Update();
+  sessions.Update();
+  requests.ResetSearch();
+  sessions.SetSearchResults({FoundLobby(500, "Ada")});
+  requests.RunPendingLobbyJoin();
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateNone) << "the ask was reset";
+  requests.ResetSearch();
+  EXPECT_TRUE(sessions.GetFoundSessions().empty());
+}
+
+TEST_F(ShellRequestsFixture, ALoadIsConfirmedOnlyInASessionPastItsLobby) {
+  EXPECT_FALSE(requests.ConfirmsSession()) << "off the network";
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetPCSessionManager::kStateLoadLevel, 0);
+  sessions.Update();
+  EXPECT_FALSE(requests.ConfirmsSession()) << "still no host or client";
+}
+
+}  // namespace
