@@ -471,6 +471,16 @@ void NetSessionManager::CancelQuickMatch() {
   if (quickMatch_ != nullptr) quickMatch_->Cancel();
 }
 
+void NetSessionManager::RequestTeamBalance() {
+  if (strategy_ != nullptr) strategy_->OnBalanceRequest();
+}
+
+bool NetSessionManager::WillPlayerStay(uint8_t playerNumber) {
+  return strategy_ == nullptr || strategy_->WillStay(playerNumber);
+}
+
+bool NetSessionManager::IsAutoBalanceActive() const { return strategy_ != nullptr && strategy_->IsAutoBalanced(); }
+
 void NetSessionManager::UpdateNatType() {
   if (!NetManagerBase::IsHost()) return;
   uint32_t highest = 0;

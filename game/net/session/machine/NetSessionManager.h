@@ -165,6 +165,12 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   void ApplyTeamSwap();
   /// Host: one player of the special role's alliance gets the role.
   void AssignRandomRole();
+  /// The lobby's questions of the team assignment (host only; elsewhere there is none):
+  /// even the teams now, whether the player of the number keeps her team when they are
+  /// evened, whether the strategy evens them itself.
+  void RequestTeamBalance();
+  bool WillPlayerStay(uint8_t playerNumber);
+  bool IsAutoBalanceActive() const;
 
   /// The local user's store id: the store in force's, else the store client's (0: none).
   static uint64_t LocalStoreUserId();

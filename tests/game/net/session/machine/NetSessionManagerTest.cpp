@@ -68,6 +68,9 @@ class KeepTeams final : public zyn::ITeamAssignment {
   void OnPlayerLeft(int32_t /*team*/) override {}
   void SwapTeams() override {}
   void ShuffleTeams() override {}
+  void OnBalanceRequest() override {}
+  bool WillStay(uint8_t /*playerNumber*/) override { return true; }
+  bool IsAutoBalanced() const override { return false; }
 };
 
 /// Counts the strategies made, of which kind.
