@@ -6,6 +6,7 @@
 #include "game/net/services/NetShellServices.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
 #include "online/OLAPI.h"
@@ -46,6 +47,7 @@ class GameNetShell final : public NetShellServices {
     const char* text = GetMenuManager().LocalizeString(textId);
     return text != nullptr ? text : textId;
   }
+  void NotifySessionEvent(uint32_t event) override { GameMetrics::OnSessionNotification(event); }
 };
 
 }  // namespace

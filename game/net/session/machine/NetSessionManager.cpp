@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/text/Utf16.h"
 #include "game/net/objects/NetSessionCom.h"
@@ -11,6 +12,7 @@
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/JoinCheck.h"
+#include "game/net/session/machine/RoundRequest.h"
 #include "game/net/session/machine/LevelStates.h"
 #include "game/net/session/machine/LocalPlayerFlags.h"
 #include "game/net/session/machine/NetSessionStateLeaving.h"
@@ -138,6 +140,7 @@ void NetSessionManager::OnStationOperation(Corvane::SessionOperation& /*operatio
 
 void NetSessionManager::RaiseEvent(dtp::SessionEvent event, void* data) {
   const bool host = NetManagerBase::IsHost();
+  if (host && GetCurrentStateId() >= kStateCreating) GetNetShellServices().NotifySessionEvent(event);
   if (host && GetCurrentStateId() >= kStateCreating && event == dtp::kSessionPlayerLeft && data != nullptr) {
     NetPlayerInfo* info = InfoOf(data);
     const int32_t team = GetSessionParams().AllianceToTeam(info->GetAlliance());
@@ -391,6 +394,9 @@ void NetSessionManager::LeaveForReason(uint32_t reason, uint32_t detail) {
     GetNetShellServices().ReturnToMainMenu(static_cast<int32_t>(reason), static_cast<int32_t>(detail));
     return;
   }
+  // Whatever plays stops: the player is leaving the session from the menus.
+  MovieLayer& movies = GetMovieLayer();
+  if (movies.IsPlaying()) movies.RequestStop();
   if (IsQuickMatchRunning()) {
     CancelQuickMatch();
     return;
@@ -430,7 +436,10 @@ void NetSessionManager::OnBecameHost() {
     }
     params.hostState = GetCurrentStateId();
     const uint16_t state = GetCurrentStateId();
-    if (state == kStateLobby && params.IsSet(kFlagLevelLoadStarted)) params.SetFlag(kFlagClosing, true);
+    // A session whose level load or round had begun under the old host cannot go on.
+    const bool loadBegun = state == kStateLobby && params.IsSet(kFlagLevelLoadStarted);
+    const bool roundRequested = (state == kStateLoadLevel || state == kStatePostLevelLoad) && IsRoundRequested();
+    if (loadBegun || roundRequested) params.SetFlag(kFlagClosing, true);
     PublishSessionData();
   }
   becameHost_ = false;

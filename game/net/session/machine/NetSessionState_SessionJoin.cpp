@@ -50,6 +50,7 @@ bool NetSessionState_SessionJoin::StartNetworkJoin() {
   if (manager == nullptr || host.GetText() == nullptr || host.GetText()[0] == u'\0') return false;
   manager_.Subscribe(kEventMask, &events_);
   call_ = new Corvane::CallContext;
+  SetNetJoinTimeout(kJoinCallTimeoutMs);
   Corvane::StationURLList urls;
   urls.emplace_back(host, Corvane::InetAddress::Lookup::kDottedOnly);
   ScopedKitLock hold(manager->GetComLayer());
@@ -64,6 +65,7 @@ void NetSessionState_SessionJoin::OnJoinCallDone() {
   const Corvane::CallContext::State state = call_->GetState();
   const uint32_t outcome = call_->GetOutcome().GetCode();
   ReleaseCall();
+  SetNetJoinTimeout(NetComLayer::kDefaultJoinTimeoutMs);
   if (cancelled_ || state == Corvane::CallContext::kCancelled) {
     reason_ = kJoinReasonCancelled;
     manager_.RequestState(NetSessionManagerBase::kStateLeaving, 0);
@@ -136,6 +138,7 @@ bool NetSessionState_SessionJoin::Cancel() {
 bool NetSessionState_SessionJoin::Exit(uint16_t /*current*/, uint16_t /*next*/) {
   manager_.ClearInviter();
   ReleaseCall();
+  SetNetJoinTimeout(NetComLayer::kDefaultJoinTimeoutMs);
   manager_.Unsubscribe(&events_);
   return true;
 }

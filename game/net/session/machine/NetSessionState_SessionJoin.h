@@ -28,6 +28,8 @@ class NetSessionState_SessionJoin : public NetSessionStateBase {
   static constexpr uint8_t kStepDone = 4;
   /// The events the join hears: player joined, host migration finished.
   static constexpr uint32_t kEventMask = 0x80001;
+  /// The kit's join time-out while the join call runs: the host may be far, or busy loading.
+  static constexpr uint32_t kJoinCallTimeoutMs = 25000;
 
   explicit NetSessionState_SessionJoin(NetSessionManager& manager, const char* name = "Joining Session");
   ~NetSessionState_SessionJoin() override;

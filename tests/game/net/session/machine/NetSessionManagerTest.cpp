@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/statics/Service.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/LeastEffectsLayer.h"
@@ -455,6 +456,34 @@ TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
   ASSERT_EQ(services.trackerStates.size(), 1u);
   manager.Update();
   EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
+}
+
+/// A movie that plays until it is asked to stop.
+class PlayingMovie final : public zyn::MovieLayer {
+ public:
+  void PlayQueued() override {}
+  bool IsPlaying() const override { return playing; }
+  void RequestStop() override { ++stops; }
+  bool IsBusy() const override { return playing; }
+  void PlayIntro(const char* /*name*/) override {}
+  int32_t StepIntroFrame() override { return 0; }
+  void StopIntro() override {}
+  bool playing = true;
+  int stops = 0;
+};
+
+TEST_F(ManagerFixture, LeavingFromTheMenusStopsAPlayingMovieButALeaveFromAGameLeavesItToTheTracker) {
+  PlayingMovie movie;
+  zyn::ScopedService<zyn::MovieLayer> useMovie{zyn::MovieLayerSlot(), movie};
+  services.tracker = zyn::TrackerState::kPlayGame;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 0) << "the tracker returns to the menus and leaves from there";
+  services.tracker = zyn::TrackerState::kMainMenu;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 1);
+  movie.playing = false;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 1) << "nothing plays: nothing to stop";
 }
 
 TEST_F(ManagerFixture, ALanSearchWithoutANetworkReportsItCouldNotStartAndStaysLeavableOnlyToIdleOrAJoin) {

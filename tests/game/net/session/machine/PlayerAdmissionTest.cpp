@@ -5,19 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/TeamChangeRequests.h"
+#include "game/net/rules/NetGameRules.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
+#include "game/net/session/NetComLayer.h"
 #include "game/net/session/SessionEvent.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
+#include "game/net/session/machine/NetSessionState_SessionJoin.h"
+#include "game/net/session/machine/RoundRequest.h"
 #include "game/net/session/machine/SessionVotes.h"
+#include "net/kit/core/CoreSettings.h"
 #include "net/kit/session/SessionDescription.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/discovery/SessionDiscoveryTable.h"
@@ -57,7 +64,9 @@ class LimitsShell final : public zyn::NetShellServices {
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t event) override { notified.push_back(event); }
   uint32_t maximumPlayers = 2;
+  std::vector<uint32_t> notified;
 };
 
 struct AdmissionFixture : ::testing::Test {
@@ -120,6 +129,18 @@ TEST_F(AdmissionFixture, TheGameModesStrategyDecidesTeamChangesUntilTheSessionIs
   EXPECT_EQ(params.GetSlots(0, zyn::NetSessionParams::kSlotsFilled), 1u) << "the strategy moved her slot";
   sessions.ResetSession();
   EXPECT_EQ(&zyn::GetTeamChangeRequests(), &least) << "handed back with the strategy";
+}
+
+TEST_F(AdmissionFixture, TheRulesAskForARunningRoundOnlyWithTheirNextStateThree) {
+  EXPECT_FALSE(zyn::IsRoundRequested()) << "no rules object";
+  zyn::NetGameRules* rules = Corvane::_DO_NetGameRules::Create(0xFFFFFFFF);
+  ASSERT_NE(rules, nullptr);
+  ASSERT_TRUE(rules->Publish(0));
+  rules->ds_StateInfo.m_eNextState = 2;
+  EXPECT_FALSE(zyn::IsRoundRequested());
+  rules->ds_StateInfo.m_eNextState = zyn::kRoundStateRunning;
+  EXPECT_TRUE(zyn::IsRoundRequested());
+  rules->DeleteMain();
 }
 
 TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {
@@ -211,6 +232,10 @@ TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
   EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
   EXPECT_EQ(sessions.GetSessionParams().hostState, NetSessionManager::kStateLobby);
   EXPECT_TRUE(local->HasFlag(0)) << "in the lobby";
+  for (uint32_t event : {dtp::kSessionPlayerJoined, dtp::kSessionCreated}) {
+    EXPECT_NE(std::find(shell.notified.begin(), shell.notified.end(), event), shell.notified.end())
+        << "the host's notifier hears " << std::hex << event;
+  }
   char16_t text[16] = {};
   const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
   ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
@@ -280,6 +305,20 @@ TEST_F(CreationFixture, AnExpiredTeamVoteIsDecidedWithoutTheMissingVotes) {
   }
   const int32_t result = sessions.GetSessionParams().teamVoteResult;
   EXPECT_TRUE(result == zyn::kTeamVoteKeepAlliance || result == zyn::kTeamVoteSwapAlliance) << result;
+}
+
+TEST_F(CreationFixture, AJoinCallRunsUnderTheLongerJoinTimeOutAndRestoresTheLayersOne) {
+  ASSERT_EQ(Corvane::GetConnectionTimeout(), zyn::NetComLayer::kDefaultJoinTimeoutMs);
+  zyn::NetSessionParams params;
+  params.Init(true);
+  params.linkType = zyn::NetSessionParams::kLinkLan;
+  params.hostStationUrl = u"prudp:/address=127.0.0.1;port=9";  // nobody answers there
+  ASSERT_TRUE(sessions.JoinSession(params, false, 0, 0));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateJoining));
+  EXPECT_EQ(Corvane::GetConnectionTimeout(), zyn::NetSessionState_SessionJoin::kJoinCallTimeoutMs);
+  sessions.RequestLeave();  // cancels the call, which reports at the latest when it times out
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateIdle, 500)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_EQ(Corvane::GetConnectionTimeout(), zyn::NetComLayer::kDefaultJoinTimeoutMs);
 }
 
 }  // namespace
