@@ -2,6 +2,7 @@
 
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetTask.h"
+#include "game/net/session/matching/MatchmakingServices.h"
 #include "game/net/session/pc/NetPCSessionManager.h"
 #include "game/net/store/StoreSessionTasks.h"
 
@@ -86,16 +87,18 @@ NetPCSessionState_LoadLevel::NetPCSessionState_LoadLevel(NetPCSessionManager& ma
 
 void NetPCSessionState_LoadLevel::Enter(uint16_t previous, uint16_t current) {
   handled_ = pc_.GetSessionParams().IsSet(kFlagLoadHandled);
-  MarkLevelLoadStarted();
+  MarkLevelLoadStarted(true);
   NetSessionState_LoadLevel::Enter(previous, current);
 }
 
-// The online options that would let the host hand the level load to a better connected
-// station are the online layer's; without them the host keeps it.
-void NetPCSessionState_LoadLevel::MarkLevelLoadStarted() {
+void NetPCSessionState_LoadLevel::MarkLevelLoadStarted(bool mayHandOver) {
   if (handled_ || pc_.IsMigrationUnderWay()) return;
   NetSessionParams& params = pc_.GetSessionParams();
   if (pc_.IsHosting()) {
+    // With the online option, a station better connected than this one hosts the match and
+    // carries on with its load.
+    const bool publicMatch = !params.IsSet(NetSessionParams::kFlagPrivate);
+    if (mayHandOver && publicMatch && GetMatchmakingServices().MigratesAtLevelLoad() && pc_.HandOverHost(false)) return;
     pc_.SetSessionFlagPublished(kFlagLoadStarted, true);
     pc_.SetJoinable(params.IsSet(NetSessionParams::kFlagLateJoin));
     handled_ = true;
@@ -108,7 +111,7 @@ void NetPCSessionState_LoadLevel::MarkLevelLoadStarted() {
 }
 
 void NetPCSessionState_LoadLevel::Update() {
-  if (!handled_) MarkLevelLoadStarted();
+  if (!handled_) MarkLevelLoadStarted(false);
   NetSessionState_LoadLevel::Update();
 }
 

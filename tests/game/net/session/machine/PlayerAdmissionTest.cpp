@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "game/net/player/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/TeamChangeRequests.h"
 #include "game/net/rules/NetGameRules.h"
@@ -19,6 +20,7 @@
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/SessionEvent.h"
+#include "game/net/session/machine/LevelStates.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/machine/NetSessionState_SessionJoin.h"
@@ -141,6 +143,21 @@ TEST_F(AdmissionFixture, TheRulesAskForARunningRoundOnlyWithTheirNextStateThree)
   rules->ds_StateInfo.m_eNextState = zyn::kRoundStateRunning;
   EXPECT_TRUE(zyn::IsRoundRequested());
   rules->DeleteMain();
+}
+
+TEST_F(AdmissionFixture, TheUnloadWaitsUntilNoReplicatedPlayerIsLeft) {
+  zyn::NetPlayer* player = Corvane::_DO_NetPlayer::Create(0xFFFFFFFF);
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->Publish(0));
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateUnloading, 0);
+  for (int frame = 0; frame < 6; ++frame) sessions.Update();
+  const auto* unload = static_cast<const zyn::NetSessionState_UnloadLevel*>(sessions.GetState(NetSessionManager::kStateUnloading));
+  EXPECT_EQ(unload->GetStep(), zyn::NetSessionState_UnloadLevel::kWaitForObjects) << "a player object remains";
+  player->DeleteMain();
+  sessions.Update();
+  sessions.Update();
+  EXPECT_EQ(unload->GetStep(), zyn::NetSessionState_UnloadLevel::kDone);
 }
 
 TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {

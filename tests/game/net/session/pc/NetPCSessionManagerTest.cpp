@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "engine/core/statics/Service.h"
+#include "game/net/session/matching/MatchmakingServices.h"
 #include "game/net/session/pc/NetPCSessionStates.h"
 #include "game/net/session/pc/PCSessionRequests.h"
 #include "net/objects/builtin/Station.h"
@@ -122,6 +124,47 @@ TEST(NetPCSessionState_LoadLevel, AClientWaitsForTheHostsMarkBeforeItsLoadIsHand
   sessions.Update();
   EXPECT_TRUE(load->IsHandled());
   EXPECT_TRUE(sessions.GetSessionParams().IsSet(zyn::NetPCSessionState_LoadLevel::kFlagLoadHandled));
+}
+
+/// Online option 4 set, counting how often the level load asks for it.
+class MigratingOptions final : public zyn::MatchmakingServices {
+ public:
+  bool FindTeamRules(uint32_t /*mode*/, zyn::TeamRules& /*rules*/) override { return false; }
+  float QuickMatchSeconds() override { return 0.0f; }
+  float QuickMatchRetrySeconds() override { return 0.0f; }
+  uint32_t QuickMatchSearchCount() override { return 0; }
+  uint32_t CollectGameModeWeights(zyn::GameModeWeight* /*out*/, uint32_t /*capacity*/) override { return 0; }
+  uint32_t GetMapCount(uint32_t /*mode*/) override { return 0; }
+  uint16_t GetMapId(uint32_t /*mode*/, uint32_t /*index*/) override { return 0; }
+  uint8_t CurrentUserIndex() override { return 0; }
+  void SendQuickMatchTelemetry(const zyn::QuickMatchTelemetry& /*record*/) override {}
+  bool MigratesAtLevelLoad() override {
+    ++asked;
+    return true;
+  }
+  int asked = 0;
+};
+
+TEST(NetPCSessionState_LoadLevel, TheHostOfAPublicMatchOffersItsLoadOnceAndMarksItWhenNobodyTakesIt) {
+  for (const bool privateMatch : {false, true}) {
+    MigratingOptions options;
+    zyn::ScopedService<zyn::MatchmakingServices> useOptions{zyn::MatchmakingServicesSlot(), options};
+    zyn::NetPCSessionManager sessions;
+    sessions.Initialize();
+    zyn::NetSessionParams params;
+    params.Init(true);
+    params.linkType = zyn::NetSessionParams::kLinkStore;
+    params.SetFlag(zyn::NetSessionParams::kFlagPrivate, privateMatch);
+    ASSERT_TRUE(sessions.CreateSession(params, 0));
+    sessions.ForceNextRequest();
+    sessions.RequestState(zyn::NetPCSessionManager::kStateLoadLevel, 0);
+    sessions.Update();
+    sessions.Update();
+    const auto* load = dynamic_cast<const zyn::NetPCSessionState_LoadLevel*>(sessions.GetState(7));
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(options.asked, privateMatch ? 0 : 1) << "private " << privateMatch;
+    EXPECT_TRUE(load->IsHandled()) << "no station to hand it to: the host loads";
+  }
 }
 
 }  // namespace
