@@ -2,10 +2,11 @@
 // What the session code asks of the game shell above it: the player limits of a game mode's
 // entry in the game-flow data, the level name the host gives the session, and the debug text
 // lines of the network's views, the top-level state and the return to the main menu, and the
-// menu texts, the inactivity limits, and the session notifier. The least shell has no game flow: no mode has an
+// menu texts, the inactivity limits, the session notifier and the quit blocker of a held
+// store lobby. The least shell has no game flow: no mode has an
 // entry and no inactivity limit is set, level names are not kept, debug lines are not drawn
-// (each still takes its line), the game is never left, a text is its id and no notifier hears
-// the session.
+// (each still takes its line), the game is never left, a text is its id, no notifier hears
+// the session and nothing blocks quitting.
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -48,6 +49,9 @@ class NetShellServices {
   virtual bool FindInactivitySeconds(float seconds[3]) = 0;
   /// The game's session notifier hears a session event of the host's session.
   virtual void NotifySessionEvent(uint32_t event) = 0;
+  /// While a store lobby is held the game does not quit (the shell's quit blocker 2); a quit
+  /// asked for meanwhile comes when the lobby is let go.
+  virtual void HoldStoreLobbyQuitBlocker(bool held) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
@@ -62,6 +66,7 @@ class LeastNetShellServices final : public NetShellServices {
   const char* LocalizeString(const char* textId) override { return textId; }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   static constexpr int32_t kDebugLineHeight = 16;
 };
 

@@ -14,6 +14,9 @@
 namespace zyn {
 namespace {
 
+/// The shell's quit blocker of kind 2, the store sessions' one.
+constexpr uint32_t kStoreLobbyQuitBlocker = 1u << 2;
+
 class GameNetShell final : public NetShellServices {
  public:
   bool FindGameModeLimits(uint32_t /*mode*/, GameModeLimits& /*limits*/) override { return false; }
@@ -48,6 +51,15 @@ class GameNetShell final : public NetShellServices {
     return text != nullptr ? text : textId;
   }
   void NotifySessionEvent(uint32_t event) override { GameMetrics::OnSessionNotification(event); }
+  void HoldStoreLobbyQuitBlocker(bool held) override {
+    PCGameShell* shell = GetPCGameShell();
+    if (shell == nullptr) return;
+    if (held) {
+      shell->BlockQuit(kStoreLobbyQuitBlocker);
+    } else {
+      shell->UnblockQuit(kStoreLobbyQuitBlocker);
+    }
+  }
 };
 
 }  // namespace

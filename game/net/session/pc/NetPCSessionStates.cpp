@@ -1,5 +1,6 @@
 #include "game/net/session/pc/NetPCSessionStates.h"
 
+#include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetTask.h"
 #include "game/net/session/matching/MatchmakingServices.h"
@@ -31,6 +32,7 @@ void NetPCSessionState_SessionCreate::OnLobbyCreated(NetTask* task) {
     Fail();
     return;
   }
+  GetNetShellServices().HoldStoreLobbyQuitBlocker(true);
   pc_.TakeLobby(create->GetLobbyId());
   if (!PrepareNetwork()) {
     Fail();
@@ -61,8 +63,7 @@ void NetPCSessionStateJoin::Enter(uint16_t /*previous*/, uint16_t /*current*/) {
   if (!StartTaskOrDelete(task)) FailJoin(kJoinReasonInitFailed);
 }
 
-// The store's join check decides; a content prompt is answered no without a menu to ask
-// in, so the join fails with the content's reason and its message.
+// The store's join check decides.
 void NetPCSessionStateJoin::OnLobbyEntered(NetTask* task) {
   const StoreJoinOutcome outcome = pc_.StoreJoinCheck(*static_cast<JoinPCSessionTask*>(task), cancelled_);
   switch (outcome.action) {
@@ -70,6 +71,8 @@ void NetPCSessionStateJoin::OnLobbyEntered(NetTask* task) {
       if (!StartNetworkJoin()) FailJoin(kJoinReasonInitFailed);
       break;
     case StoreJoinOutcome::Action::kContentPrompt:
+      PromptForContent(outcome.reason);
+      break;
     case StoreJoinOutcome::Action::kFail:
       FailJoin(outcome.reason);
       break;
@@ -121,6 +124,7 @@ NetPCSessionStateLeaving::NetPCSessionStateLeaving(NetPCSessionManager& manager)
 void NetPCSessionStateLeaving::OnNetworkStopped() {
   const uint64_t lobby = pc_.GetSessionParams().lobbyId;
   if (lobby == NetSessionParams::kInvalidStoreId) {
+    GetNetShellServices().HoldStoreLobbyQuitBlocker(false);
     Done();
     return;
   }
@@ -133,6 +137,7 @@ void NetPCSessionStateLeaving::OnLobbyLeft(NetTask* /*task*/) {
   NetSessionParams& params = pc_.GetSessionParams();
   params.lobbyId = NetSessionParams::kInvalidStoreId;
   params.lobbyOwnerId = NetSessionParams::kInvalidStoreId;
+  GetNetShellServices().HoldStoreLobbyQuitBlocker(false);
   Done();
 }
 

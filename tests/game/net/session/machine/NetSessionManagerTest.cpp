@@ -24,6 +24,7 @@
 #include "game/net/session/machine/LevelStates.h"
 #include "game/net/session/machine/NetInviteController.h"
 #include "game/net/session/machine/NetMatchServices.h"
+#include "game/net/session/machine/NetSessionState_SessionJoin.h"
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
 #include "game/net/player/TeamChangeRequests.h"
@@ -109,6 +110,15 @@ class ModeServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* text) override { sessionId = text; }
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  int32_t AskYesNo(const char* textId, zyn::MatchQuestionListener& listener) override {
+    if (!questionsShown) return zyn::NetMatchServices::kNotShown;
+    questions.push_back(textId);
+    question = &listener;
+    return 7;
+  }
+  void SwitchContentSet(uint32_t mode, uint32_t mountedMask) override {
+    calls += "content" + std::to_string(mode) + "/" + std::to_string(mountedMask) + " ";
+  }
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t map) override {
     calls += "level" + std::to_string(map) + " ";
     return true;
@@ -126,6 +136,9 @@ class ModeServices final : public zyn::NetMatchServices {
   std::vector<zyn::TrackerState> trackerStates;
   std::vector<std::string> notifications;
   std::string sessionId;
+  bool questionsShown = true;
+  std::vector<std::string> questions;
+  zyn::MatchQuestionListener* question = nullptr;
 };
 
 struct ManagerFixture : ::testing::Test {
@@ -456,6 +469,44 @@ TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
   ASSERT_EQ(services.trackerStates.size(), 1u);
   manager.Update();
   EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
+}
+
+TEST_F(ManagerFixture, AContentMismatchAsksThePlayerAndTheAnswerDecidesTheJoin) {
+  auto* join = static_cast<zyn::NetSessionState_SessionJoin*>(manager.GetState(NetSessionManager::kStateJoining));
+  NetSessionParams& params = manager.GetSessionParams();
+  params.creator = true;
+  params.gameMode = 3;
+  params.mountedContentMask = 2;
+  struct Case {
+    bool quiet;
+    bool shown;
+    int answer;  // -1 none, 0 no, 1 yes
+    uint32_t reason;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {true, true, -1, zyn::kJoinReasonIncompatibleContentActivate, ""},   // quiet: nobody is asked
+      {false, false, -1, zyn::kJoinReasonIncompatibleContentActivate, ""},  // nobody to ask
+      {false, true, 0, zyn::kJoinReasonGeneric, ""},                       // declined: no message
+      {false, true, 1, zyn::kJoinReasonInitFailed, "content3/2 "},         // switched; no network to join
+  };
+  for (const Case& c : cases) {
+    params.SetLocalFlag(NetSessionManager::kLocalQuiet, c.quiet);
+    services.questionsShown = c.shown;
+    services.questions.clear();
+    services.calls.clear();
+    join->PromptForContent(zyn::kJoinReasonIncompatibleContentActivate);
+    const bool asked = !c.quiet && c.shown;
+    ASSERT_EQ(services.questions.size(), asked ? 1u : 0u) << c.quiet << c.shown;
+    if (asked) {
+      EXPECT_EQ(services.questions[0], "Error_Join_IncompatibleDLC_Activate");
+      EXPECT_EQ(join->GetPromptId(), 7);
+    }
+    if (c.answer >= 0) services.question->OnAnswered(c.answer == 1);
+    EXPECT_EQ(join->GetFailureReason(), c.reason) << c.quiet << c.shown << c.answer;
+    EXPECT_EQ(services.calls, c.calls);
+    EXPECT_EQ(join->GetPromptId(), zyn::NetMatchServices::kNotShown);
+  }
 }
 
 /// A movie that plays until it is asked to stop.

@@ -67,6 +67,7 @@ class LimitsShell final : public zyn::NetShellServices {
   const char* LocalizeString(const char* textId) override { return textId; }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   void NotifySessionEvent(uint32_t event) override { notified.push_back(event); }
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   uint32_t maximumPlayers = 2;
   std::vector<uint32_t> notified;
 };
@@ -203,6 +204,8 @@ class ReadyLevelServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* /*text*/) override {}
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  int32_t AskYesNo(const char* /*textId*/, zyn::MatchQuestionListener& /*listener*/) override { return -1; }
+  void SwitchContentSet(uint32_t /*mode*/, uint32_t /*mountedMask*/) override {}
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return true; }
   void RequestLevelLoad() override {}
   void SetLevelLoadPending() override { tracker = zyn::TrackerState::kLoadLevel; }

@@ -89,6 +89,8 @@ class AnyMode final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* /*text*/) override {}
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  int32_t AskYesNo(const char* /*textId*/, zyn::MatchQuestionListener& /*listener*/) override { return -1; }
+  void SwitchContentSet(uint32_t /*mode*/, uint32_t /*mountedMask*/) override {}
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return false; }
   void RequestLevelLoad() override {}
   void SetLevelLoadPending() override {}
