@@ -9,6 +9,8 @@
 #include "engine/core/text/Utf16.h"
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/JoinCheck.h"
@@ -136,7 +138,15 @@ void NetSessionManager::OnStationOperationDone(Corvane::SessionOperation& operat
   if (sessionCom != nullptr && station != nullptr) sessionCom->ClearStepRequest(station->PeekHandle());
 }
 
-void NetSessionManager::OnStationOperation(Corvane::SessionOperation& /*operation*/) {}
+void NetSessionManager::OnStationOperation(Corvane::SessionOperation& operation) {
+  if (operation.GetType() != Corvane::LeaveSessionOperation::kKind) return;
+  const Corvane::DuplicatedObject* station = operation.GetTarget();
+  if (station == nullptr) return;
+  PlayerInfoList& records = GetPlayerInfoList();
+  PlayerInfo* record = records.FindByNetId(station->PeekHandle().GetValue());
+  // A record still bound to its replicated player-info is that object's to let go.
+  if (record != nullptr && !record->local && record->netInfo == nullptr) records.Release(record);
+}
 
 void NetSessionManager::RaiseEvent(dtp::SessionEvent event, void* data) {
   const bool host = NetManagerBase::IsHost();

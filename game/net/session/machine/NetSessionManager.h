@@ -80,6 +80,8 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   uint64_t GetSessionTime() override;
   void OnSessionFlow(uint32_t station, uint32_t step) override;
   uint16_t OnCreatePlayerInfoRequest(const PlayerInfoRequest& request) override;
+  /// A station's leave takes its remote entry out of the player-info list (one still bound
+  /// to its replicated player-info goes with that object).
   void OnStationOperation(Corvane::SessionOperation& operation) override;
   void OnStationOperationDone(Corvane::SessionOperation& operation) override;
   void RaiseEvent(dtp::SessionEvent event, void* data) override;

@@ -21,6 +21,9 @@
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/SessionEvent.h"
 #include "game/net/session/machine/LevelStates.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/machine/NetSessionState_SessionJoin.h"
@@ -159,6 +162,28 @@ TEST_F(AdmissionFixture, TheUnloadWaitsUntilNoReplicatedPlayerIsLeft) {
   sessions.Update();
   sessions.Update();
   EXPECT_EQ(unload->GetStep(), zyn::NetSessionState_UnloadLevel::kDone);
+}
+
+TEST_F(AdmissionFixture, ALeavingStationsUnboundRemoteEntryGoesBackToThePool) {
+  Corvane::DuplicatedObject* station = Corvane::DOCore::FindObject(Corvane::DOCore::GetLocalStation());
+  ASSERT_NE(station, nullptr);
+  zyn::PlayerInfoList& records = zyn::GetPlayerInfoList();
+  records.FillPool(2);
+  ASSERT_GE(records.Pool().Count(), 1u);
+  zyn::PlayerInfo* record = records.Pool()[0];
+  records.Pool().EraseAt(0);
+  record->local = false;
+  record->networkId = station->PeekHandle().GetValue();
+  records.Remote().PushBack(record);
+  const uint32_t pooled = records.Pool().Count();
+
+  Corvane::LeaveSessionOperation noStation(nullptr);
+  sessions.OnStationOperation(noStation);
+  EXPECT_EQ(records.FindByNetId(record->networkId), record) << "no station: nothing leaves";
+  Corvane::LeaveSessionOperation leave(station);
+  sessions.OnStationOperation(leave);
+  EXPECT_EQ(records.FindByNetId(station->PeekHandle().GetValue()), nullptr);
+  EXPECT_EQ(records.Pool().Count(), pooled + 1);
 }
 
 TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {
