@@ -25,6 +25,7 @@
 #include "game/net/session/machine/NetInviteController.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionState_SessionJoin.h"
+#include "game/net/session/machine/NetSessionState_Lobby.h"
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
 #include "game/net/player/TeamChangeRequests.h"
@@ -363,6 +364,31 @@ TEST_F(ManagerFixture, OffTheNetworkScriptsReadTheManagersOwnState) {
   GoTo(NetSessionManager::kStateLobby);
   const zyn::NetSessionManagerBase& base = manager;
   EXPECT_EQ(base.GetSessionState(), NetSessionManager::kStateLobby);
+}
+
+TEST_F(ManagerFixture, AStationInTheLobbyWhileTheHostPlaysOnlyWaitsForTheRestart) {
+  struct Case {
+    uint16_t hostState;
+    bool voteTimed;
+  };
+  const Case cases[] = {
+      {NetSessionManager::kStateLobby, true},
+      {NetSessionManager::kStateInGame, false},    // a late joiner: the host's restart decides
+      {NetSessionManager::kStateEndRound, false},
+      {NetSessionManager::kStateEndLevel, true},   // the lobby after the level votes
+  };
+  for (const Case& c : cases) {
+    GoTo(NetSessionManager::kStateIdle);
+    NetSessionParams& params = manager.GetSessionParams();
+    params.SetFlag(NetSessionManager::kFlagMapVote, true);
+    params.countdownTime = 1000;  // well within the vote-close threshold
+    params.hostState = c.hostState;
+    GoTo(NetSessionManager::kStateLobby);
+    manager.Update();
+    const auto* lobby = static_cast<const zyn::NetSessionState_Lobby*>(manager.GetState(NetSessionManager::kStateLobby));
+    EXPECT_EQ(lobby->GetLobbyDeadline(), 1000u) << c.hostState;
+    EXPECT_EQ(lobby->GetVoteDeadline() != zyn::NetGameTimer::kUnset, c.voteTimed) << c.hostState;
+  }
 }
 
 TEST_F(ManagerFixture, ChoosingAMapCandidateEndsTheVote) {
