@@ -19,7 +19,7 @@ struct SessionParameters {
   int32_t kind = 0;        ///< 2: a game of the shell's start
   int32_t gameMode = 0;    ///< 3 with the content mask
   int32_t settings[2] = {};
-  int32_t mapId = 0;
+  int32_t mapId = 0xFFFF;  ///< the game mode's map id (pack << 8 | index), 0xFFFF none
   int32_t searchKind = 0;  ///< 2 when a host or session was named
   const char* host = "";
   const char* session = "";

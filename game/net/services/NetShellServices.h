@@ -2,9 +2,11 @@
 // What the session code asks of the game shell above it: the player limits of a game mode's
 // entry in the game-flow data, the level name the host gives the session, and the debug text
 // lines of the network's views, the top-level state and the return to the main menu, and the
-// menu texts, and the inactivity limits. The least shell has no game flow: no mode has an
+// menu texts, the inactivity limits, the session notifier and the quit blocker of a held
+// store lobby. The least shell has no game flow: no mode has an
 // entry and no inactivity limit is set, level names are not kept, debug lines are not drawn
-// (each still takes its line), the game is never left and a text is its id.
+// (each still takes its line), the game is never left, a text is its id, no notifier hears
+// the session and nothing blocks quitting.
 //
 //   zyn::GameModeLimits limits;
 //   if (zyn::GetNetShellServices().FindGameModeLimits(mode, limits)) ...
@@ -45,6 +47,11 @@ class NetShellServices {
   /// The game flow's inactivity limits in seconds: the input limit, the spawn limit and the
   /// countdown's warning lead; false when the game flow gives none.
   virtual bool FindInactivitySeconds(float seconds[3]) = 0;
+  /// The game's session notifier hears a session event of the host's session.
+  virtual void NotifySessionEvent(uint32_t event) = 0;
+  /// While a store lobby is held the game does not quit (the shell's quit blocker 2); a quit
+  /// asked for meanwhile comes when the lobby is let go.
+  virtual void HoldStoreLobbyQuitBlocker(bool held) = 0;
 };
 
 class LeastNetShellServices final : public NetShellServices {
@@ -58,6 +65,8 @@ class LeastNetShellServices final : public NetShellServices {
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   static constexpr int32_t kDebugLineHeight = 16;
 };
 

@@ -107,7 +107,7 @@ NetSessionCom* NetSessionManagerBase::GetSessionCom() const {
 }
 
 uint16_t NetSessionManagerBase::GetSessionState() const {
-  return NetManagerBase::IsClient() ? ReplicatedSessionState() : current_;
+  return SessionStateScriptsRead(NetManagerBase::IsClient(), false, ReplicatedSessionState(), current_);
 }
 
 uint16_t NetSessionManagerBase::ReplicatedSessionState() const {

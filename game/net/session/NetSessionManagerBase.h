@@ -53,6 +53,12 @@ struct PlayerInfoRequest {
   uint8_t extra = 0;
 };
 
+/// The session state scripts read: a client that does not host reads the state its session
+/// object holds from the host (`replicated`), every other station its manager's own.
+constexpr uint16_t SessionStateScriptsRead(bool client, bool hosting, uint16_t replicated, uint16_t own) {
+  return client && !hosting ? replicated : own;
+}
+
 class NetSessionManagerBase {
  public:
   using Subscriber = CallbackBase2P<void, dtp::SessionEvent, void*>;
@@ -156,8 +162,9 @@ class NetSessionManagerBase {
 
   virtual uint16_t GetCurrentStateId() const { return current_; }
   /// The session's state as scripts read it: on a client the replicated session object's
-  /// (ReplicatedSessionState), elsewhere the manager's own.
-  uint16_t GetSessionState() const;
+  /// (ReplicatedSessionState), elsewhere the manager's own. The game's manager narrows
+  /// which stations count as clients.
+  virtual uint16_t GetSessionState() const;
   /// The state the session object holds from its master, or the manager's own while there is
   /// no session object or it has been sent none.
   uint16_t ReplicatedSessionState() const;

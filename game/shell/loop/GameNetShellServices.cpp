@@ -6,12 +6,16 @@
 #include "game/net/services/NetShellServices.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/shell/shell/PCGameShell.h"
+#include "game/shell/telemetry/GameMetrics.h"
 #include "game/shell/tracker/MainTracker.h"
 #include "game/ui/MenuLayer.h"
 #include "online/OLAPI.h"
 
 namespace zyn {
 namespace {
+
+/// The shell's quit blocker of kind 2, the store sessions' one.
+constexpr uint32_t kStoreLobbyQuitBlocker = 1u << 2;
 
 class GameNetShell final : public NetShellServices {
  public:
@@ -45,6 +49,16 @@ class GameNetShell final : public NetShellServices {
     if (textId == nullptr) return "";
     const char* text = GetMenuManager().LocalizeString(textId);
     return text != nullptr ? text : textId;
+  }
+  void NotifySessionEvent(uint32_t event) override { GameMetrics::OnSessionNotification(event); }
+  void HoldStoreLobbyQuitBlocker(bool held) override {
+    PCGameShell* shell = GetPCGameShell();
+    if (shell == nullptr) return;
+    if (held) {
+      shell->BlockQuit(kStoreLobbyQuitBlocker);
+    } else {
+      shell->UnblockQuit(kStoreLobbyQuitBlocker);
+    }
   }
 };
 

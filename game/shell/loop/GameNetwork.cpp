@@ -7,6 +7,7 @@
 #include "game/net/session/NetSummary.h"
 #include "game/net/services/NetSessionRequests.h"
 #include "game/net/session/pc/NetPCSessionManager.h"
+#include "game/net/session/pc/PCMatchSessions.h"
 #include "game/net/session/pc/PCSessionRequests.h"
 #include "game/shell/NetKeepAlive.h"
 
@@ -29,6 +30,8 @@ void StartGameNetwork() {
   if (NetManagerBase::GetInstance() != nullptr) {
     static PCSessionRequests requests(*sessions);
     NetSessionRequestsSlot().Install(requests);
+    static PCMatchSessions matches(*sessions);
+    UiMatchSessionsSlot().Install(matches);
   }
   InstallNetRoleServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);

@@ -125,7 +125,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"RespawnRules", kMultiplayer},
     {"UberReplicas", kMultiplayer},
     {"UiAccoladeData", kMultiplayer},
-    {"UiMatchSessions", kMultiplayer},
     {"UiPlayerProfiles", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},
     {"DOOutbox", kObjectDuplication},

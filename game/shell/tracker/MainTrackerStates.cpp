@@ -253,7 +253,9 @@ void StateCreateNetGame::Enter(int32_t, int32_t) {
   parameters.gameMode = 3;
   parameters.settings[0] = 1;
   parameters.settings[1] = 1;
-  parameters.mapId = 0;  // the game modes' map of the start unit: none without game-flow data
+  PCGameShell* shell = GetPCGameShell();
+  parameters.mapId = FindGameModeMapId(static_cast<uint32_t>(parameters.gameMode),
+                                       shell != nullptr ? shell->GetCurrentUnitName() : nullptr);
   GetNetSessionRequests().CreateSession(parameters);
 }
 

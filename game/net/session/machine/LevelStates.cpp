@@ -1,5 +1,6 @@
 #include "game/net/session/machine/LevelStates.h"
 
+#include "game/net/player/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/LocalPlayerFlags.h"
@@ -7,6 +8,7 @@
 #include "game/net/session/machine/NetSessionFlow.h"
 #include "game/net/session/machine/NetSessionManager.h"
 #include "game/net/session/machine/SessionVotes.h"
+#include "net/objects/DOIterator.h"
 
 namespace zyn {
 namespace {
@@ -19,6 +21,16 @@ bool AnyPlayerInLevel() {
     if (state >= NetSessionManager::kStateLoadLevel && state <= NetSessionManager::kStateEndLevel) any = true;
   });
   return any;
+}
+
+/// A replicated player the unload's deletions have not taken yet (a duplica goes when its
+/// master's removal arrives).
+bool AnyReplicatedPlayer() {
+  const uint32_t classId = NetPlayer::StaticClassId();
+  for (Corvane::DOIterator it(true, true); !it.IsAtEnd(); it.Advance()) {
+    if (it.GetCurrentHandle().GetClassId() == classId) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -91,7 +103,10 @@ void NetSessionState_UnloadLevel::Update() {
     case kUnload:
       GetNetMatchServices().UnloadLevel();
       if (NetManagerBase* manager = NetManagerBase::GetInstance()) manager->ClearReplicatedObjects();
-      step_ = kFinish;
+      step_ = kWaitForObjects;
+      break;
+    case kWaitForObjects:
+      if (!AnyReplicatedPlayer()) step_ = kFinish;
       break;
     case kFinish:
       if (NetManagerBase::IsHost()) manager_.ClearCountdown();

@@ -64,8 +64,18 @@ enum class MatchProfileEvent : uint32_t {
   kLobbyEntered,
 };
 
+/// Hears the player's answer to a yes/no question the session asked.
+class MatchQuestionListener {
+ public:
+  virtual ~MatchQuestionListener() = default;
+  virtual void OnAnswered(bool yes) = 0;
+};
+
 class NetMatchServices {
  public:
+  /// The id of a question or notification that could not be shown.
+  static constexpr int32_t kNotShown = -1;
+
   virtual ~NetMatchServices() = default;
   /// The mode's multiplayer entry; false when the mode has none.
   virtual bool FindMatchMode(uint32_t mode, MatchModeEntry& entry) = 0;
@@ -81,6 +91,9 @@ class NetMatchServices {
   virtual bool IsNotificationShown() = 0;
   /// Shows the text as a notification; its id, or -1.
   virtual int32_t ShowNotification(const char* textId) = 0;
+  /// Asks the player a yes/no question with the text; the listener hears the answer later
+  /// (unless the question is removed first). Its id, or kNotShown when nobody can be asked.
+  virtual int32_t AskYesNo(const char* textId, MatchQuestionListener& listener) = 0;
   virtual void RemoveNotification(int32_t id) = 0;
   virtual void ClearNotifications() = 0;
   /// The local user's number of the online layer.
@@ -88,6 +101,9 @@ class NetMatchServices {
   /// The online layer's session id text.
   virtual void SetOnlineSessionId(const char* text) = 0;
   virtual void CountProfileEvent(MatchProfileEvent event) = 0;
+  /// The local content set becomes the packs of the mode and mask (the content the session
+  /// plays with).
+  virtual void SwitchContentSet(uint32_t mode, uint32_t mountedMask) = 0;
   /// The level of the mode's map into the shell's level request; false for none.
   virtual bool SetLevelOfMap(uint32_t mode, uint16_t map) = 0;
   /// The shell loads the requested level now, or once the main menu is left.
@@ -113,12 +129,14 @@ class LeastNetMatchServices final : public NetMatchServices {
   void LeaveLobbyScreen() override {}
   bool MenuAllowsInvitation() override { return true; }
   bool IsNotificationShown() override { return false; }
-  int32_t ShowNotification(const char* /*textId*/) override { return -1; }
+  int32_t ShowNotification(const char* /*textId*/) override { return kNotShown; }
+  int32_t AskYesNo(const char* /*textId*/, MatchQuestionListener& /*listener*/) override { return kNotShown; }
   void RemoveNotification(int32_t /*id*/) override {}
   void ClearNotifications() override {}
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* /*text*/) override {}
   void CountProfileEvent(MatchProfileEvent /*event*/) override {}
+  void SwitchContentSet(uint32_t /*mode*/, uint32_t /*mountedMask*/) override {}
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return false; }
   void RequestLevelLoad() override {}
   void SetLevelLoadPending() override {}

@@ -4,13 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/events/EventId.h"
 #include "engine/core/text/Utf16.h"
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/JoinCheck.h"
+#include "game/net/session/machine/RoundRequest.h"
 #include "game/net/session/machine/LevelStates.h"
 #include "game/net/session/machine/LocalPlayerFlags.h"
 #include "game/net/session/machine/NetSessionStateLeaving.h"
@@ -107,6 +111,11 @@ void NetSessionManager::Update() {
   }
 }
 
+uint16_t NetSessionManager::GetSessionState() const {
+  return SessionStateScriptsRead(NetManagerBase::IsClient(), IsHosting(), ReplicatedSessionState(),
+                                 GetCurrentStateId());
+}
+
 uint64_t NetSessionManager::GetSessionTime() {
   if (!IsHostOrClient()) return 0;
   return NetGameTimer().GetTime();
@@ -129,10 +138,19 @@ void NetSessionManager::OnStationOperationDone(Corvane::SessionOperation& operat
   if (sessionCom != nullptr && station != nullptr) sessionCom->ClearStepRequest(station->PeekHandle());
 }
 
-void NetSessionManager::OnStationOperation(Corvane::SessionOperation& /*operation*/) {}
+void NetSessionManager::OnStationOperation(Corvane::SessionOperation& operation) {
+  if (operation.GetType() != Corvane::LeaveSessionOperation::kKind) return;
+  const Corvane::DuplicatedObject* station = operation.GetTarget();
+  if (station == nullptr) return;
+  PlayerInfoList& records = GetPlayerInfoList();
+  PlayerInfo* record = records.FindByNetId(station->PeekHandle().GetValue());
+  // A record still bound to its replicated player-info is that object's to let go.
+  if (record != nullptr && !record->local && record->netInfo == nullptr) records.Release(record);
+}
 
 void NetSessionManager::RaiseEvent(dtp::SessionEvent event, void* data) {
   const bool host = NetManagerBase::IsHost();
+  if (host && GetCurrentStateId() >= kStateCreating) GetNetShellServices().NotifySessionEvent(event);
   if (host && GetCurrentStateId() >= kStateCreating && event == dtp::kSessionPlayerLeft && data != nullptr) {
     NetPlayerInfo* info = InfoOf(data);
     const int32_t team = GetSessionParams().AllianceToTeam(info->GetAlliance());
@@ -386,6 +404,9 @@ void NetSessionManager::LeaveForReason(uint32_t reason, uint32_t detail) {
     GetNetShellServices().ReturnToMainMenu(static_cast<int32_t>(reason), static_cast<int32_t>(detail));
     return;
   }
+  // Whatever plays stops: the player is leaving the session from the menus.
+  MovieLayer& movies = GetMovieLayer();
+  if (movies.IsPlaying()) movies.RequestStop();
   if (IsQuickMatchRunning()) {
     CancelQuickMatch();
     return;
@@ -425,7 +446,10 @@ void NetSessionManager::OnBecameHost() {
     }
     params.hostState = GetCurrentStateId();
     const uint16_t state = GetCurrentStateId();
-    if (state == kStateLobby && params.IsSet(kFlagLevelLoadStarted)) params.SetFlag(kFlagClosing, true);
+    // A session whose level load or round had begun under the old host cannot go on.
+    const bool loadBegun = state == kStateLobby && params.IsSet(kFlagLevelLoadStarted);
+    const bool roundRequested = (state == kStateLoadLevel || state == kStatePostLevelLoad) && IsRoundRequested();
+    if (loadBegun || roundRequested) params.SetFlag(kFlagClosing, true);
     PublishSessionData();
   }
   becameHost_ = false;
@@ -465,6 +489,16 @@ void NetSessionManager::StopQuickMatch(dtp::SessionEvent event) {
 void NetSessionManager::CancelQuickMatch() {
   if (quickMatch_ != nullptr) quickMatch_->Cancel();
 }
+
+void NetSessionManager::RequestTeamBalance() {
+  if (strategy_ != nullptr) strategy_->OnBalanceRequest();
+}
+
+bool NetSessionManager::WillPlayerStay(uint8_t playerNumber) {
+  return strategy_ == nullptr || strategy_->WillStay(playerNumber);
+}
+
+bool NetSessionManager::IsAutoBalanceActive() const { return strategy_ != nullptr && strategy_->IsAutoBalanced(); }
 
 void NetSessionManager::UpdateNatType() {
   if (!NetManagerBase::IsHost()) return;

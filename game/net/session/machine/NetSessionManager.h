@@ -80,6 +80,8 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   uint64_t GetSessionTime() override;
   void OnSessionFlow(uint32_t station, uint32_t step) override;
   uint16_t OnCreatePlayerInfoRequest(const PlayerInfoRequest& request) override;
+  /// A station's leave takes its remote entry out of the player-info list (one still bound
+  /// to its replicated player-info goes with that object).
   void OnStationOperation(Corvane::SessionOperation& operation) override;
   void OnStationOperationDone(Corvane::SessionOperation& operation) override;
   void RaiseEvent(dtp::SessionEvent event, void* data) override;
@@ -96,6 +98,9 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   void ApproveJoin(Corvane::JoinSessionOperation& join) override;
   bool CanChangeState(uint16_t id) override;
   void OnStateChanged() override;
+  /// The replicated state on a client that does not host (one that took the session over
+  /// keeps its own), else the manager's own.
+  uint16_t GetSessionState() const override;
 
   // The game manager's own operations.
   /// Host only: the kit session's attributes and the session object's record.
@@ -162,6 +167,12 @@ class NetSessionManager : public NetSessionManagerBase, private InviteHost {
   void ApplyTeamSwap();
   /// Host: one player of the special role's alliance gets the role.
   void AssignRandomRole();
+  /// The lobby's questions of the team assignment (host only; elsewhere there is none):
+  /// even the teams now, whether the player of the number keeps her team when they are
+  /// evened, whether the strategy evens them itself.
+  void RequestTeamBalance();
+  bool WillPlayerStay(uint8_t playerNumber);
+  bool IsAutoBalanceActive() const;
 
   /// The local user's store id: the store in force's, else the store client's (0: none).
   static uint64_t LocalStoreUserId();

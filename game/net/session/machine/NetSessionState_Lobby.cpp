@@ -110,6 +110,10 @@ void NetSessionState_Lobby::Update() {
     lobbyDeadline_.Set(params.countdownTime);
   }
   if (!lobbyDeadline_.IsSet()) return;
+  // A station that came in while the host plays waits for the host's restart time, which
+  // the countdown carries; the vote is the lobby's that follows the level's end.
+  const uint16_t hostState = params.hostState;
+  if (hostState > NetSessionManager::kStateLobby && hostState != NetSessionManager::kStateEndLevel) return;
   const uint64_t now = lobbyDeadline_.GetTime();
   const uint64_t remaining = lobbyDeadline_.GetValue() > now ? lobbyDeadline_.GetValue() - now : 0;
   if (remaining < LobbyMilliseconds(times.voteCloseThreshold) && params.IsSet(NetSessionManager::kFlagMapVote)) {

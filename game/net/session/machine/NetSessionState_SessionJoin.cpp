@@ -2,6 +2,7 @@
 
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/JoinFailure.h"
+#include "game/net/session/NetSessionParams.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRMCContext.h"
@@ -50,6 +51,7 @@ bool NetSessionState_SessionJoin::StartNetworkJoin() {
   if (manager == nullptr || host.GetText() == nullptr || host.GetText()[0] == u'\0') return false;
   manager_.Subscribe(kEventMask, &events_);
   call_ = new Corvane::CallContext;
+  SetNetJoinTimeout(kJoinCallTimeoutMs);
   Corvane::StationURLList urls;
   urls.emplace_back(host, Corvane::InetAddress::Lookup::kDottedOnly);
   ScopedKitLock hold(manager->GetComLayer());
@@ -64,6 +66,7 @@ void NetSessionState_SessionJoin::OnJoinCallDone() {
   const Corvane::CallContext::State state = call_->GetState();
   const uint32_t outcome = call_->GetOutcome().GetCode();
   ReleaseCall();
+  SetNetJoinTimeout(NetComLayer::kDefaultJoinTimeoutMs);
   if (cancelled_ || state == Corvane::CallContext::kCancelled) {
     reason_ = kJoinReasonCancelled;
     manager_.RequestState(NetSessionManagerBase::kStateLeaving, 0);
@@ -121,6 +124,28 @@ void NetSessionState_SessionJoin::FailJoin(uint32_t reason) {
   manager_.RequestState(NetSessionManagerBase::kStateLeaving, 0);
 }
 
+void NetSessionState_SessionJoin::PromptForContent(uint32_t reason) {
+  if (manager_.GetSessionParams().IsLocalSet(NetSessionManager::kLocalQuiet)) {
+    FailJoin(reason);
+    return;
+  }
+  prompt_ = GetNetMatchServices().AskYesNo(JoinErrorTextId(reason), contentAnswer_);
+  if (prompt_ == NetMatchServices::kNotShown) FailJoin(reason);
+}
+
+void NetSessionState_SessionJoin::OnContentAnswer(bool yes) {
+  if (prompt_ == NetMatchServices::kNotShown) return;  // the question was taken down
+  prompt_ = NetMatchServices::kNotShown;
+  const NetSessionParams& params = manager_.GetSessionParams();
+  if (!yes || !params.creator) {
+    reason_ = kJoinReasonGeneric;  // declined: leaves without a message
+    manager_.RequestState(NetSessionManagerBase::kStateLeaving, 0);
+    return;
+  }
+  GetNetMatchServices().SwitchContentSet(params.gameMode, params.mountedContentMask);
+  if (!StartNetworkJoin()) FailJoin(kJoinReasonInitFailed);
+}
+
 bool NetSessionState_SessionJoin::Cancel() {
   if (cancelled_ || reason_ != kJoinReasonNone) return false;
   if (step_ == kStepJoinCall && call_ != nullptr && call_->GetState() == Corvane::CallContext::kCallInProgress) {
@@ -134,8 +159,11 @@ bool NetSessionState_SessionJoin::Cancel() {
 }
 
 bool NetSessionState_SessionJoin::Exit(uint16_t /*current*/, uint16_t /*next*/) {
+  if (prompt_ != NetMatchServices::kNotShown) GetNetMatchServices().RemoveNotification(prompt_);
+  prompt_ = NetMatchServices::kNotShown;
   manager_.ClearInviter();
   ReleaseCall();
+  SetNetJoinTimeout(NetComLayer::kDefaultJoinTimeoutMs);
   manager_.Unsubscribe(&events_);
   return true;
 }

@@ -31,7 +31,9 @@ class StrategyTeamAssignment final : public ITeamAssignment {
   void OnPlayerLeft(int32_t team) override;
   void SwapTeams() override;
   void ShuffleTeams() override;
-
+  void OnBalanceRequest() override { strategy_->OnBalanceRequest(); }
+  bool WillStay(uint8_t playerNumber) override { return strategy_->WillStay(playerNumber); }
+  bool IsAutoBalanced() const override { return strategy_->IsAutoBalanced(); }
 
  private:
   TeamAssignmentSessionOverManager session_;

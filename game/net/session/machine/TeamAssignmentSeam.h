@@ -30,6 +30,12 @@ class ITeamAssignment {
   virtual void SwapTeams() = 0;
   /// The players' new teams between levels.
   virtual void ShuffleTeams() = 0;
+  /// The lobby asks for even teams.
+  virtual void OnBalanceRequest() = 0;
+  /// Whether the player of the number keeps her team when the teams are next balanced.
+  virtual bool WillStay(uint8_t playerNumber) = 0;
+  /// Whether the teams are balanced by the strategy itself (the lobby then shows who moves).
+  virtual bool IsAutoBalanced() const = 0;
 };
 
 /// The game-mode entry's strategy kinds.

@@ -73,6 +73,8 @@ class MatchmakingServices {
   virtual uint8_t CurrentUserIndex() = 0;
   /// Sends the quick-match telemetry event.
   virtual void SendQuickMatchTelemetry(const QuickMatchTelemetry& record) = 0;
+  /// Online game option 4: the host hands a level load to a better connected station.
+  virtual bool MigratesAtLevelLoad() = 0;
 };
 
 class LeastMatchmakingServices final : public MatchmakingServices {
@@ -86,6 +88,7 @@ class LeastMatchmakingServices final : public MatchmakingServices {
   uint16_t GetMapId(uint32_t /*mode*/, uint32_t /*index*/) override { return 0; }
   uint8_t CurrentUserIndex() override { return 0; }
   void SendQuickMatchTelemetry(const QuickMatchTelemetry& /*record*/) override {}
+  bool MigratesAtLevelLoad() override { return false; }
 };
 
 ServiceSlot<MatchmakingServices>& MatchmakingServicesSlot();

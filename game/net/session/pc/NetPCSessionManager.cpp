@@ -5,6 +5,7 @@
 
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/services/NetShellServices.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTime.h"
 #include "game/net/session/machine/NetMatchServices.h"
@@ -298,6 +299,7 @@ StoreJoinOutcome NetPCSessionManager::StoreJoinCheck(const JoinPCSessionTask& ta
   if (!facts.entered) params.lobbyId = NetSessionParams::kInvalidStoreId;
   platform::StoreNetworking* store = platform::GetStoreNetworking();
   if (facts.entered && !cancelled && store != nullptr) {
+    GetNetShellServices().HoldStoreLobbyQuitBlocker(true);
     TakeLobby(task.GetLobbyId());
     facts.keys = ReadLobbyKeys(ReaderOf(*store, task.GetLobbyId()));
     if (facts.keys.HasJoinKeys()) {

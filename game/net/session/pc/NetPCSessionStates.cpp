@@ -1,7 +1,9 @@
 #include "game/net/session/pc/NetPCSessionStates.h"
 
+#include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetTask.h"
+#include "game/net/session/matching/MatchmakingServices.h"
 #include "game/net/session/pc/NetPCSessionManager.h"
 #include "game/net/store/StoreSessionTasks.h"
 
@@ -30,6 +32,7 @@ void NetPCSessionState_SessionCreate::OnLobbyCreated(NetTask* task) {
     Fail();
     return;
   }
+  GetNetShellServices().HoldStoreLobbyQuitBlocker(true);
   pc_.TakeLobby(create->GetLobbyId());
   if (!PrepareNetwork()) {
     Fail();
@@ -60,8 +63,7 @@ void NetPCSessionStateJoin::Enter(uint16_t /*previous*/, uint16_t /*current*/) {
   if (!StartTaskOrDelete(task)) FailJoin(kJoinReasonInitFailed);
 }
 
-// The store's join check decides; a content prompt is answered no without a menu to ask
-// in, so the join fails with the content's reason and its message.
+// The store's join check decides.
 void NetPCSessionStateJoin::OnLobbyEntered(NetTask* task) {
   const StoreJoinOutcome outcome = pc_.StoreJoinCheck(*static_cast<JoinPCSessionTask*>(task), cancelled_);
   switch (outcome.action) {
@@ -69,6 +71,8 @@ void NetPCSessionStateJoin::OnLobbyEntered(NetTask* task) {
       if (!StartNetworkJoin()) FailJoin(kJoinReasonInitFailed);
       break;
     case StoreJoinOutcome::Action::kContentPrompt:
+      PromptForContent(outcome.reason);
+      break;
     case StoreJoinOutcome::Action::kFail:
       FailJoin(outcome.reason);
       break;
@@ -86,16 +90,18 @@ NetPCSessionState_LoadLevel::NetPCSessionState_LoadLevel(NetPCSessionManager& ma
 
 void NetPCSessionState_LoadLevel::Enter(uint16_t previous, uint16_t current) {
   handled_ = pc_.GetSessionParams().IsSet(kFlagLoadHandled);
-  MarkLevelLoadStarted();
+  MarkLevelLoadStarted(true);
   NetSessionState_LoadLevel::Enter(previous, current);
 }
 
-// The online options that would let the host hand the level load to a better connected
-// station are the online layer's; without them the host keeps it.
-void NetPCSessionState_LoadLevel::MarkLevelLoadStarted() {
+void NetPCSessionState_LoadLevel::MarkLevelLoadStarted(bool mayHandOver) {
   if (handled_ || pc_.IsMigrationUnderWay()) return;
   NetSessionParams& params = pc_.GetSessionParams();
   if (pc_.IsHosting()) {
+    // With the online option, a station better connected than this one hosts the match and
+    // carries on with its load.
+    const bool publicMatch = !params.IsSet(NetSessionParams::kFlagPrivate);
+    if (mayHandOver && publicMatch && GetMatchmakingServices().MigratesAtLevelLoad() && pc_.HandOverHost(false)) return;
     pc_.SetSessionFlagPublished(kFlagLoadStarted, true);
     pc_.SetJoinable(params.IsSet(NetSessionParams::kFlagLateJoin));
     handled_ = true;
@@ -108,7 +114,7 @@ void NetPCSessionState_LoadLevel::MarkLevelLoadStarted() {
 }
 
 void NetPCSessionState_LoadLevel::Update() {
-  if (!handled_) MarkLevelLoadStarted();
+  if (!handled_) MarkLevelLoadStarted(false);
   NetSessionState_LoadLevel::Update();
 }
 
@@ -118,6 +124,7 @@ NetPCSessionStateLeaving::NetPCSessionStateLeaving(NetPCSessionManager& manager)
 void NetPCSessionStateLeaving::OnNetworkStopped() {
   const uint64_t lobby = pc_.GetSessionParams().lobbyId;
   if (lobby == NetSessionParams::kInvalidStoreId) {
+    GetNetShellServices().HoldStoreLobbyQuitBlocker(false);
     Done();
     return;
   }
@@ -130,6 +137,7 @@ void NetPCSessionStateLeaving::OnLobbyLeft(NetTask* /*task*/) {
   NetSessionParams& params = pc_.GetSessionParams();
   params.lobbyId = NetSessionParams::kInvalidStoreId;
   params.lobbyOwnerId = NetSessionParams::kInvalidStoreId;
+  GetNetShellServices().HoldStoreLobbyQuitBlocker(false);
   Done();
 }
 

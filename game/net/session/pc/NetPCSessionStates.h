@@ -59,7 +59,9 @@ class NetPCSessionState_LoadLevel final : public NetSessionState_LoadLevel {
   bool IsHandled() const { return handled_; }
 
  private:
-  void MarkLevelLoadStarted();
+  /// The first call of a visit may hand a public match's load to a better connected
+  /// station; later calls only mark it.
+  void MarkLevelLoadStarted(bool mayHandOver);
 
   NetPCSessionManager& pc_;
   bool handled_ = false;

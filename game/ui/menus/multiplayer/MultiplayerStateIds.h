@@ -47,6 +47,7 @@ inline constexpr int32_t kMpCodeNextPage = 297;
 inline constexpr int32_t kMpCodeFriends = 301;
 
 /// Session events the multiplayer screens act on.
+inline constexpr uint32_t kSessionPlayerLeft = 0x2;
 inline constexpr uint32_t kSessionCreationFailed = 0x1000;
 inline constexpr uint32_t kSessionCreationCancelled = 0x2000;
 inline constexpr uint32_t kSessionSearchFound = 0x4000;

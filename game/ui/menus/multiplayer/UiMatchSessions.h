@@ -115,6 +115,7 @@ struct LobbyPlayer {
   bool ownedHere = false;
   bool inLocalParty = false;
   int32_t vote = kNoVote;  ///< the map slot voted for
+  uint8_t playerNumber = 0;  ///< the arrival number the team balance goes by
 };
 
 /// The profile's saved match set-up choices.
@@ -200,6 +201,12 @@ class UiMatchSessions {
   virtual bool HasLocalVote() = 0;
   /// The host tells the lobby state to lock and start.
   virtual void LockAndStart() = 0;
+  /// The host asks the team assignment for even teams.
+  virtual void RequestTeamBalance() = 0;
+  /// True while the team assignment evens the teams itself.
+  virtual bool IsAutoBalanceActive() = 0;
+  /// Whether the player of the arrival number keeps her team when the teams are evened.
+  virtual bool WillPlayerStay(uint8_t playerNumber) = 0;
   /// Opens the store's invite dialog.
   virtual void OpenInviteDialog() = 0;
   /// The replicated root object stops its lobby voice updates.
@@ -295,6 +302,9 @@ class LeastUiMatchSessions final : public UiMatchSessions {
   void VoteForMap(int32_t) override {}
   bool HasLocalVote() override { return false; }
   void LockAndStart() override {}
+  void RequestTeamBalance() override {}
+  bool IsAutoBalanceActive() override { return false; }
+  bool WillPlayerStay(uint8_t) override { return true; }
   void OpenInviteDialog() override {}
   void StopLobbyVoice() override {}
   bool LobbyBackdropAt(int32_t, LobbyBackdrop*) override { return false; }

@@ -287,7 +287,11 @@ void UiMenuStateLobby::SetPhase(int32_t next) {
       CallPanelByPath("DisplayMapVotes", {flashkit::Value(true)});
       break;
     case kLocked:
-      if (sessions.IsLocalPlayerHost()) sessions.LockAndStart();
+      // The teams are evened as the countdown closes the lobby, before the match starts.
+      if (sessions.IsLocalPlayerHost()) {
+        sessions.RequestTeamBalance();
+        sessions.LockAndStart();
+      }
       DismissLeavePrompt();
       inputReady = true;
       break;
@@ -523,11 +527,23 @@ void UiMenuStateLobby::OnLeaveAnswered(int answer, int /*user*/) {
   leavePromptShown = false;
 }
 
+void UiMenuStateLobby::SendAutoBalance() {
+  UiMatchSessions& sessions = GetUiMatchSessions();
+  if (!sessions.IsAutoBalanceActive()) return;
+  bool moves = false;
+  LobbyPlayer player;
+  for (uint32_t i = 0; i < sessions.LobbyPlayerCount() && !moves; ++i) {
+    moves = sessions.LobbyPlayerAt(i, &player) && player.ownedHere && !sessions.WillPlayerStay(player.playerNumber);
+  }
+  CallPanel("setAutoBalanceVisible", {flashkit::Value(moves)});
+}
+
 void UiMenuStateLobby::OnSessionEvent(uint32_t event, void* /*data*/) {
   if (std::find(std::begin(kRefreshEvents), std::end(kRefreshEvents), event) == std::end(kRefreshEvents)) return;
   SendSetupLobby();
   RefreshPlayers();
   BroadcastMenuEvent("uiplus_menu_multiplayer_lobby_switch_team");
+  if (event == kSessionPlayerLeft) SendAutoBalance();
   LobbySession session;
   if (event == kSessionReadyFlagsChanged && GetUiMatchSessions().DescribeLobby(&session) && session.privateMatch)
     SendReadyText();

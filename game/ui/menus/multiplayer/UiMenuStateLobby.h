@@ -91,6 +91,9 @@ class UiMenuStateLobby final : public UiMenuStateGeneric, public IImageReceiver 
   void HideVoteDisplays();
   void ShowSessionMaps(const LobbySession& session);
   void SendReadyText();
+  /// While the team assignment evens the teams itself: whether one of this station's players
+  /// would be moved ("setAutoBalanceVisible").
+  void SendAutoBalance();
   /// "ClearMapImages", then the map pictures of the vote's two slots or of the fixed map.
   void SendMapImages(const LobbySession& session);
   void StepHint(float seconds);

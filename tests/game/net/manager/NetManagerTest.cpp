@@ -81,6 +81,8 @@ class SignedInShell final : public zyn::NetShellServices {
   bool IsLeavingNetGame() override { return leaving; }
   void ReturnToMainMenu(int32_t kind, int32_t reason) override { returns.push_back({kind, reason}); }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
   bool signedIn = false;
   bool leaving = false;

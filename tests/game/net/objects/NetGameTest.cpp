@@ -33,6 +33,8 @@ class RecordingShell final : public zyn::NetShellServices {
   bool IsLeavingNetGame() override { return leaving; }
   void ReturnToMainMenu(int32_t kind, int32_t reason) override { returns.push_back({kind, reason}); }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   const char* LocalizeString(const char* textId) override {
     texts.push_back(textId);
     return textId;

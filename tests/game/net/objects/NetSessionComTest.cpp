@@ -106,6 +106,8 @@ class LevelNameShell final : public zyn::NetShellServices {
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
   std::string gameLevel;
   std::string buffer;

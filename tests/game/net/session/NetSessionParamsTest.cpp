@@ -34,6 +34,8 @@ class OneMode final : public NetShellServices {
   bool IsLeavingNetGame() override { return false; }
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
 
  private:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/callbacks/Callback.h"
+#include "engine/cinematic/MovieLayer.h"
 #include "engine/core/statics/Service.h"
 #include "engine/fx/EffectsLayer.h"
 #include "engine/fx/LeastEffectsLayer.h"
@@ -23,6 +24,8 @@
 #include "game/net/session/machine/LevelStates.h"
 #include "game/net/session/machine/NetInviteController.h"
 #include "game/net/session/machine/NetMatchServices.h"
+#include "game/net/session/machine/NetSessionState_SessionJoin.h"
+#include "game/net/session/machine/NetSessionState_Lobby.h"
 #include "game/net/session/machine/NetSessionStates.h"
 #include "game/net/session/machine/SearchFilters.h"
 #include "game/net/player/TeamChangeRequests.h"
@@ -68,6 +71,9 @@ class KeepTeams final : public zyn::ITeamAssignment {
   void OnPlayerLeft(int32_t /*team*/) override {}
   void SwapTeams() override {}
   void ShuffleTeams() override {}
+  void OnBalanceRequest() override {}
+  bool WillStay(uint8_t /*playerNumber*/) override { return true; }
+  bool IsAutoBalanced() const override { return false; }
 };
 
 /// Counts the strategies made, of which kind.
@@ -105,6 +111,15 @@ class ModeServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* text) override { sessionId = text; }
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  int32_t AskYesNo(const char* textId, zyn::MatchQuestionListener& listener) override {
+    if (!questionsShown) return zyn::NetMatchServices::kNotShown;
+    questions.push_back(textId);
+    question = &listener;
+    return 7;
+  }
+  void SwitchContentSet(uint32_t mode, uint32_t mountedMask) override {
+    calls += "content" + std::to_string(mode) + "/" + std::to_string(mountedMask) + " ";
+  }
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t map) override {
     calls += "level" + std::to_string(map) + " ";
     return true;
@@ -122,6 +137,9 @@ class ModeServices final : public zyn::NetMatchServices {
   std::vector<zyn::TrackerState> trackerStates;
   std::vector<std::string> notifications;
   std::string sessionId;
+  bool questionsShown = true;
+  std::vector<std::string> questions;
+  zyn::MatchQuestionListener* question = nullptr;
 };
 
 struct ManagerFixture : ::testing::Test {
@@ -322,6 +340,57 @@ TEST_F(ManagerFixture, CountdownAndFlagsChangeOnlyOnTheHost) {
   EXPECT_EQ(manager.JoinCheck(), zyn::kJoinReasonSuccess);
 }
 
+TEST(SessionStateScriptsRead, AClientThatDoesNotHostReadsTheHostsStateEveryOtherStationItsOwn) {
+  struct Case {
+    bool client;
+    bool hosting;
+    uint16_t expected;
+  };
+  constexpr uint16_t kReplicated = 9;
+  constexpr uint16_t kOwn = 8;
+  const Case cases[] = {
+      {true, false, kReplicated},
+      {true, true, kOwn},  // took the session over: its own state leads now
+      {false, false, kOwn},
+      {false, true, kOwn},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zyn::SessionStateScriptsRead(c.client, c.hosting, kReplicated, kOwn), c.expected)
+        << "client " << c.client << " hosting " << c.hosting;
+  }
+}
+
+TEST_F(ManagerFixture, OffTheNetworkScriptsReadTheManagersOwnState) {
+  GoTo(NetSessionManager::kStateLobby);
+  const zyn::NetSessionManagerBase& base = manager;
+  EXPECT_EQ(base.GetSessionState(), NetSessionManager::kStateLobby);
+}
+
+TEST_F(ManagerFixture, AStationInTheLobbyWhileTheHostPlaysOnlyWaitsForTheRestart) {
+  struct Case {
+    uint16_t hostState;
+    bool voteTimed;
+  };
+  const Case cases[] = {
+      {NetSessionManager::kStateLobby, true},
+      {NetSessionManager::kStateInGame, false},    // a late joiner: the host's restart decides
+      {NetSessionManager::kStateEndRound, false},
+      {NetSessionManager::kStateEndLevel, true},   // the lobby after the level votes
+  };
+  for (const Case& c : cases) {
+    GoTo(NetSessionManager::kStateIdle);
+    NetSessionParams& params = manager.GetSessionParams();
+    params.SetFlag(NetSessionManager::kFlagMapVote, true);
+    params.countdownTime = 1000;  // well within the vote-close threshold
+    params.hostState = c.hostState;
+    GoTo(NetSessionManager::kStateLobby);
+    manager.Update();
+    const auto* lobby = static_cast<const zyn::NetSessionState_Lobby*>(manager.GetState(NetSessionManager::kStateLobby));
+    EXPECT_EQ(lobby->GetLobbyDeadline(), 1000u) << c.hostState;
+    EXPECT_EQ(lobby->GetVoteDeadline() != zyn::NetGameTimer::kUnset, c.voteTimed) << c.hostState;
+  }
+}
+
 TEST_F(ManagerFixture, ChoosingAMapCandidateEndsTheVote) {
   NetSessionParams& params = manager.GetSessionParams();
   params.SetFlag(NetSessionManager::kFlagMapVote, true);
@@ -426,6 +495,72 @@ TEST_F(ManagerFixture, AFadeAlreadyAtItsTargetQuitsAtTheNextStep) {
   ASSERT_EQ(services.trackerStates.size(), 1u);
   manager.Update();
   EXPECT_EQ(services.trackerStates.size(), 1u) << "steps after the quit do nothing";
+}
+
+TEST_F(ManagerFixture, AContentMismatchAsksThePlayerAndTheAnswerDecidesTheJoin) {
+  auto* join = static_cast<zyn::NetSessionState_SessionJoin*>(manager.GetState(NetSessionManager::kStateJoining));
+  NetSessionParams& params = manager.GetSessionParams();
+  params.creator = true;
+  params.gameMode = 3;
+  params.mountedContentMask = 2;
+  struct Case {
+    bool quiet;
+    bool shown;
+    int answer;  // -1 none, 0 no, 1 yes
+    uint32_t reason;
+    const char* calls;
+  };
+  const Case cases[] = {
+      {true, true, -1, zyn::kJoinReasonIncompatibleContentActivate, ""},   // quiet: nobody is asked
+      {false, false, -1, zyn::kJoinReasonIncompatibleContentActivate, ""},  // nobody to ask
+      {false, true, 0, zyn::kJoinReasonGeneric, ""},                       // declined: no message
+      {false, true, 1, zyn::kJoinReasonInitFailed, "content3/2 "},         // switched; no network to join
+  };
+  for (const Case& c : cases) {
+    params.SetLocalFlag(NetSessionManager::kLocalQuiet, c.quiet);
+    services.questionsShown = c.shown;
+    services.questions.clear();
+    services.calls.clear();
+    join->PromptForContent(zyn::kJoinReasonIncompatibleContentActivate);
+    const bool asked = !c.quiet && c.shown;
+    ASSERT_EQ(services.questions.size(), asked ? 1u : 0u) << c.quiet << c.shown;
+    if (asked) {
+      EXPECT_EQ(services.questions[0], "Error_Join_IncompatibleDLC_Activate");
+      EXPECT_EQ(join->GetPromptId(), 7);
+    }
+    if (c.answer >= 0) services.question->OnAnswered(c.answer == 1);
+    EXPECT_EQ(join->GetFailureReason(), c.reason) << c.quiet << c.shown << c.answer;
+    EXPECT_EQ(services.calls, c.calls);
+    EXPECT_EQ(join->GetPromptId(), zyn::NetMatchServices::kNotShown);
+  }
+}
+
+/// A movie that plays until it is asked to stop.
+class PlayingMovie final : public zyn::MovieLayer {
+ public:
+  void PlayQueued() override {}
+  bool IsPlaying() const override { return playing; }
+  void RequestStop() override { ++stops; }
+  bool IsBusy() const override { return playing; }
+  void PlayIntro(const char* /*name*/) override {}
+  int32_t StepIntroFrame() override { return 0; }
+  void StopIntro() override {}
+  bool playing = true;
+  int stops = 0;
+};
+
+TEST_F(ManagerFixture, LeavingFromTheMenusStopsAPlayingMovieButALeaveFromAGameLeavesItToTheTracker) {
+  PlayingMovie movie;
+  zyn::ScopedService<zyn::MovieLayer> useMovie{zyn::MovieLayerSlot(), movie};
+  services.tracker = zyn::TrackerState::kPlayGame;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 0) << "the tracker returns to the menus and leaves from there";
+  services.tracker = zyn::TrackerState::kMainMenu;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 1);
+  movie.playing = false;
+  manager.LeaveForReason(NetSessionManager::kLeaveSessionLost, 0);
+  EXPECT_EQ(movie.stops, 1) << "nothing plays: nothing to stop";
 }
 
 TEST_F(ManagerFixture, ALanSearchWithoutANetworkReportsItCouldNotStartAndStaysLeavableOnlyToIdleOrAJoin) {

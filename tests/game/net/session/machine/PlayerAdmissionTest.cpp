@@ -5,19 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/statics/Service.h"
+#include "game/net/player/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/TeamChangeRequests.h"
+#include "game/net/rules/NetGameRules.h"
 #include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
+#include "game/net/session/NetComLayer.h"
 #include "game/net/session/SessionEvent.h"
+#include "game/net/session/machine/LevelStates.h"
+#include "game/player/progression/PlayerInfo.h"
+#include "game/player/progression/PlayerInfoList.h"
+#include "net/objects/builtin/SessionOperations.h"
 #include "game/net/session/machine/NetMatchServices.h"
 #include "game/net/session/machine/NetSessionManager.h"
+#include "game/net/session/machine/NetSessionState_SessionJoin.h"
+#include "game/net/session/machine/RoundRequest.h"
 #include "game/net/session/machine/SessionVotes.h"
+#include "net/kit/core/CoreSettings.h"
 #include "net/kit/session/SessionDescription.h"
 #include "net/kit/time/KitClock.h"
 #include "net/objects/discovery/SessionDiscoveryTable.h"
@@ -57,7 +69,10 @@ class LimitsShell final : public zyn::NetShellServices {
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   const char* LocalizeString(const char* textId) override { return textId; }
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t event) override { notified.push_back(event); }
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   uint32_t maximumPlayers = 2;
+  std::vector<uint32_t> notified;
 };
 
 struct AdmissionFixture : ::testing::Test {
@@ -122,6 +137,55 @@ TEST_F(AdmissionFixture, TheGameModesStrategyDecidesTeamChangesUntilTheSessionIs
   EXPECT_EQ(&zyn::GetTeamChangeRequests(), &least) << "handed back with the strategy";
 }
 
+TEST_F(AdmissionFixture, TheRulesAskForARunningRoundOnlyWithTheirNextStateThree) {
+  EXPECT_FALSE(zyn::IsRoundRequested()) << "no rules object";
+  zyn::NetGameRules* rules = Corvane::_DO_NetGameRules::Create(0xFFFFFFFF);
+  ASSERT_NE(rules, nullptr);
+  ASSERT_TRUE(rules->Publish(0));
+  rules->ds_StateInfo.m_eNextState = 2;
+  EXPECT_FALSE(zyn::IsRoundRequested());
+  rules->ds_StateInfo.m_eNextState = zyn::kRoundStateRunning;
+  EXPECT_TRUE(zyn::IsRoundRequested());
+  rules->DeleteMain();
+}
+
+TEST_F(AdmissionFixture, TheUnloadWaitsUntilNoReplicatedPlayerIsLeft) {
+  zyn::NetPlayer* player = Corvane::_DO_NetPlayer::Create(0xFFFFFFFF);
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(player->Publish(0));
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetSessionManager::kStateUnloading, 0);
+  for (int frame = 0; frame < 6; ++frame) sessions.Update();
+  const auto* unload = static_cast<const zyn::NetSessionState_UnloadLevel*>(sessions.GetState(NetSessionManager::kStateUnloading));
+  EXPECT_EQ(unload->GetStep(), zyn::NetSessionState_UnloadLevel::kWaitForObjects) << "a player object remains";
+  player->DeleteMain();
+  sessions.Update();
+  sessions.Update();
+  EXPECT_EQ(unload->GetStep(), zyn::NetSessionState_UnloadLevel::kDone);
+}
+
+TEST_F(AdmissionFixture, ALeavingStationsUnboundRemoteEntryGoesBackToThePool) {
+  Corvane::DuplicatedObject* station = Corvane::DOCore::FindObject(Corvane::DOCore::GetLocalStation());
+  ASSERT_NE(station, nullptr);
+  zyn::PlayerInfoList& records = zyn::GetPlayerInfoList();
+  records.FillPool(2);
+  ASSERT_GE(records.Pool().Count(), 1u);
+  zyn::PlayerInfo* record = records.Pool()[0];
+  records.Pool().EraseAt(0);
+  record->local = false;
+  record->networkId = station->PeekHandle().GetValue();
+  records.Remote().PushBack(record);
+  const uint32_t pooled = records.Pool().Count();
+
+  Corvane::LeaveSessionOperation noStation(nullptr);
+  sessions.OnStationOperation(noStation);
+  EXPECT_EQ(records.FindByNetId(record->networkId), record) << "no station: nothing leaves";
+  Corvane::LeaveSessionOperation leave(station);
+  sessions.OnStationOperation(leave);
+  EXPECT_EQ(records.FindByNetId(station->PeekHandle().GetValue()), nullptr);
+  EXPECT_EQ(records.Pool().Count(), pooled + 1);
+}
+
 TEST_F(AdmissionFixture, AFullSessionAnswers22AndAStrangerStation7) {
   const Corvane::DOHandle stranger = Corvane::DOHandle::Make(Corvane::Station::kClassId, 77);
   EXPECT_EQ(sessions.OnCreatePlayerInfoRequest(Request(stranger)), NetSessionManager::kRefusedInvalid);
@@ -165,6 +229,8 @@ class ReadyLevelServices final : public zyn::NetMatchServices {
   uint8_t GetLocalUserIndex() override { return 0; }
   void SetOnlineSessionId(const char* /*text*/) override {}
   void CountProfileEvent(zyn::MatchProfileEvent /*event*/) override {}
+  int32_t AskYesNo(const char* /*textId*/, zyn::MatchQuestionListener& /*listener*/) override { return -1; }
+  void SwitchContentSet(uint32_t /*mode*/, uint32_t /*mountedMask*/) override {}
   bool SetLevelOfMap(uint32_t /*mode*/, uint16_t /*map*/) override { return true; }
   void RequestLevelLoad() override {}
   void SetLevelLoadPending() override { tracker = zyn::TrackerState::kLoadLevel; }
@@ -211,6 +277,10 @@ TEST_F(CreationFixture, ACreatedSessionReachesTheLobbyWithTheHostsPlayer) {
   EXPECT_EQ(sessions.GetSessionParams().TotalFilled(), 1u);
   EXPECT_EQ(sessions.GetSessionParams().hostState, NetSessionManager::kStateLobby);
   EXPECT_TRUE(local->HasFlag(0)) << "in the lobby";
+  for (uint32_t event : {dtp::kSessionPlayerJoined, dtp::kSessionCreated}) {
+    EXPECT_NE(std::find(shell.notified.begin(), shell.notified.end(), event), shell.notified.end())
+        << "the host's notifier hears " << std::hex << event;
+  }
   char16_t text[16] = {};
   const Corvane::SessionDescription& description = Corvane::SessionDiscoveryTable::GetInstance()->GetDescription();
   ASSERT_TRUE(description.GetAttribute(u"SessionHostState", text, 16)) << "LAN searches read the host's attributes";
@@ -280,6 +350,20 @@ TEST_F(CreationFixture, AnExpiredTeamVoteIsDecidedWithoutTheMissingVotes) {
   }
   const int32_t result = sessions.GetSessionParams().teamVoteResult;
   EXPECT_TRUE(result == zyn::kTeamVoteKeepAlliance || result == zyn::kTeamVoteSwapAlliance) << result;
+}
+
+TEST_F(CreationFixture, AJoinCallRunsUnderTheLongerJoinTimeOutAndRestoresTheLayersOne) {
+  ASSERT_EQ(Corvane::GetConnectionTimeout(), zyn::NetComLayer::kDefaultJoinTimeoutMs);
+  zyn::NetSessionParams params;
+  params.Init(true);
+  params.linkType = zyn::NetSessionParams::kLinkLan;
+  params.hostStationUrl = u"prudp:/address=127.0.0.1;port=9";  // nobody answers there
+  ASSERT_TRUE(sessions.JoinSession(params, false, 0, 0));
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateJoining));
+  EXPECT_EQ(Corvane::GetConnectionTimeout(), zyn::NetSessionState_SessionJoin::kJoinCallTimeoutMs);
+  sessions.RequestLeave();  // cancels the call, which reports at the latest when it times out
+  ASSERT_TRUE(RunUntil(NetSessionManager::kStateIdle, 500)) << "stands in " << sessions.GetCurrentStateId();
+  EXPECT_EQ(Corvane::GetConnectionTimeout(), zyn::NetComLayer::kDefaultJoinTimeoutMs);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ class QuickMatchData final : public zyn::MatchmakingServices {
   uint16_t GetMapId(uint32_t /*mode*/, uint32_t index) override { return static_cast<uint16_t>(100 + index); }
   uint8_t CurrentUserIndex() override { return 1; }
   void SendQuickMatchTelemetry(const zyn::QuickMatchTelemetry& record) override { sent.push_back(record); }
+  bool MigratesAtLevelLoad() override { return false; }
 
   float timeLimitSeconds = 30.0f;
   float retrySeconds = 1.0f;

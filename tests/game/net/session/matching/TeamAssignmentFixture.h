@@ -36,6 +36,7 @@ class RulesOfModes final : public zyn::MatchmakingServices {
   uint16_t GetMapId(uint32_t /*mode*/, uint32_t /*index*/) override { return 0; }
   uint8_t CurrentUserIndex() override { return 0; }
   void SendQuickMatchTelemetry(const zyn::QuickMatchTelemetry& /*record*/) override {}
+  bool MigratesAtLevelLoad() override { return false; }
   zyn::TeamRules rules;
 };
 

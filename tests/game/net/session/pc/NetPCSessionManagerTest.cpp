@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "engine/core/statics/Service.h"
+#include "game/net/session/matching/MatchmakingServices.h"
 #include "game/net/session/pc/NetPCSessionStates.h"
 #include "game/net/session/pc/PCSessionRequests.h"
 #include "net/objects/builtin/Station.h"
@@ -124,6 +126,47 @@ TEST(NetPCSessionState_LoadLevel, AClientWaitsForTheHostsMarkBeforeItsLoadIsHand
   EXPECT_TRUE(sessions.GetSessionParams().IsSet(zyn::NetPCSessionState_LoadLevel::kFlagLoadHandled));
 }
 
+/// Online option 4 set, counting how often the level load asks for it.
+class MigratingOptions final : public zyn::MatchmakingServices {
+ public:
+  bool FindTeamRules(uint32_t /*mode*/, zyn::TeamRules& /*rules*/) override { return false; }
+  float QuickMatchSeconds() override { return 0.0f; }
+  float QuickMatchRetrySeconds() override { return 0.0f; }
+  uint32_t QuickMatchSearchCount() override { return 0; }
+  uint32_t CollectGameModeWeights(zyn::GameModeWeight* /*out*/, uint32_t /*capacity*/) override { return 0; }
+  uint32_t GetMapCount(uint32_t /*mode*/) override { return 0; }
+  uint16_t GetMapId(uint32_t /*mode*/, uint32_t /*index*/) override { return 0; }
+  uint8_t CurrentUserIndex() override { return 0; }
+  void SendQuickMatchTelemetry(const zyn::QuickMatchTelemetry& /*record*/) override {}
+  bool MigratesAtLevelLoad() override {
+    ++asked;
+    return true;
+  }
+  int asked = 0;
+};
+
+TEST(NetPCSessionState_LoadLevel, TheHostOfAPublicMatchOffersItsLoadOnceAndMarksItWhenNobodyTakesIt) {
+  for (const bool privateMatch : {false, true}) {
+    MigratingOptions options;
+    zyn::ScopedService<zyn::MatchmakingServices> useOptions{zyn::MatchmakingServicesSlot(), options};
+    zyn::NetPCSessionManager sessions;
+    sessions.Initialize();
+    zyn::NetSessionParams params;
+    params.Init(true);
+    params.linkType = zyn::NetSessionParams::kLinkStore;
+    params.SetFlag(zyn::NetSessionParams::kFlagPrivate, privateMatch);
+    ASSERT_TRUE(sessions.CreateSession(params, 0));
+    sessions.ForceNextRequest();
+    sessions.RequestState(zyn::NetPCSessionManager::kStateLoadLevel, 0);
+    sessions.Update();
+    sessions.Update();
+    const auto* load = dynamic_cast<const zyn::NetPCSessionState_LoadLevel*>(sessions.GetState(7));
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(options.asked, privateMatch ? 0 : 1) << "private " << privateMatch;
+    EXPECT_TRUE(load->IsHandled()) << "no station to hand it to: the host loads";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -153,6 +196,127 @@ TEST(NetPCSessionManager, ALobbyIsHandedOnlyToAStationOfTheSession) {
   sessions.Initialize();
   EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle(), nullptr));
   EXPECT_FALSE(sessions.MigrateSessionToStation(Corvane::DOHandle::Make(Corvane::Station::kClassId, 9), nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+using zyn::NetSessionParams;
+using zyn::SessionParameters;
+
+/// A store session of mode 3 found by a search, hosted by `host` in lobby `lobby`.
+NetSessionParams FoundLobby(uint64_t lobby, const char* host, uint32_t mode = 3) {
+  NetSessionParams found;
+  found.Init(true);
+  found.linkType = NetSessionParams::kLinkStore;
+  found.lobbyId = lobby;
+  found.gameMode = mode;
+  found.SetHostUserName(host);
+  return found;
+}
+
+struct ShellRequestsFixture : ::testing::Test {
+  NetPCSessionManager sessions;
+  zyn::PCSessionRequests requests{sessions};
+  SessionParameters ask;
+  ShellRequestsFixture() {
+    sessions.Initialize();
+    ask.gameMode = 3;
+  }
+};
+
+TEST(SessionParamsOfShell, TheShellsKindModeMapAndNameBecomeTheManagers) {
+  struct Case {
+    int32_t kind;
+    int32_t mapId;
+    const char* session;
+    int32_t linkType;
+    uint16_t map;
+    const char* name;
+  };
+  const Case cases[] = {
+      {2, 0xFF01, "", NetSessionParams::kLinkStore, 0xFF01, ""},
+      {1, 0xFFFF, "harbour", NetSessionParams::kLinkLan, NetSessionParams::kNoMap, "harbour"},
+      {0, -1, "", NetSessionParams::kLinkStore, NetSessionParams::kNoMap, ""},
+      {2, 0x10000, "a session name far longer than the sixty-three characters it may have", NetSessionParams::kLinkStore,
+       NetSessionParams::kNoMap, ""},
+  };
+  for (const Case& c : cases) {
+    SessionParameters shell;
+    shell.kind = c.kind;
+    shell.gameMode = 3;
+    shell.mapId = c.mapId;
+    shell.session = c.session;
+    const NetSessionParams params = zyn::SessionParamsOfShell(shell);
+    EXPECT_EQ(params.linkType, c.linkType) << c.kind;
+    EXPECT_EQ(params.gameMode, 3u);
+    EXPECT_EQ(params.GetMap(0), c.map) << c.mapId;
+    EXPECT_STREQ(params.sessionName, c.name);
+    EXPECT_TRUE(params.creator);
+  }
+}
+
+TEST_F(ShellRequestsFixture, TheShellsCreateMakesThisStationHostOfTheModesSession) {
+  ask.kind = 2;
+  ask.mapId = 0xFF00;
+  ASSERT_TRUE(requests.CreateSession(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateCreating);
+  EXPECT_TRUE(sessions.IsHosting());
+  EXPECT_EQ(sessions.GetSessionParams().gameMode, 3u);
+  EXPECT_EQ(sessions.GetSessionParams().GetMap(0), 0xFF00);
+}
+
+TEST_F(ShellRequestsFixture, AJoinSearchesUntilASessionOfTheModeIsFoundThenJoinsIt) {
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateSearchingStore);
+  EXPECT_TRUE(requests.RequestJoin(ask)) << "the search runs: nothing new";
+  sessions.Update();
+  sessions.Update();  // no network manager: the search ends with nothing
+  ASSERT_TRUE(sessions.IsIdle());
+  requests.RunPendingLobbyJoin();
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateNone) << "nothing found, nothing joined";
+
+  sessions.SetSearchResults({FoundLobby(400, "Bea", 4), FoundLobby(500, "Ada")});
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateJoining);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 500u) << "the first of the mode";
+  EXPECT_FALSE(sessions.IsHosting());
+}
+
+TEST_F(ShellRequestsFixture, ANamedHostIsJoinedOnlyWhenASearchFindsIt) {
+  ask.searchKind = 2;
+  ask.host = "Cai";
+  sessions.SetSearchResults({FoundLobby(500, "Ada")});
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateSearchingStore) << "Ada is not asked for";
+  sessions.Update();
+  sessions.Update();
+  ASSERT_TRUE(sessions.IsIdle());
+  sessions.SetSearchResults({FoundLobby(500, "Ada"), FoundLobby(600, "Cai")});
+  requests.RunPendingLobbyJoin();  // the frame the search ended
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateJoining);
+  EXPECT_EQ(sessions.GetSessionParams().lobbyId, 600u);
+}
+
+TEST_F(ShellRequestsFixture, AResetSearchForgetsTheFoundSessionsAndTheAsk) {
+  ASSERT_TRUE(requests.RequestJoin(ask));
+  sessions.Update();
+  sessions.Update();
+  requests.ResetSearch();
+  sessions.SetSearchResults({FoundLobby(500, "Ada")});
+  requests.RunPendingLobbyJoin();
+  EXPECT_EQ(sessions.GetPendingStateId(), NetPCSessionManager::kStateNone) << "the ask was reset";
+  requests.ResetSearch();
+  EXPECT_TRUE(sessions.GetFoundSessions().empty());
+}
+
+TEST_F(ShellRequestsFixture, ALoadIsConfirmedOnlyInASessionPastItsLobby) {
+  EXPECT_FALSE(requests.ConfirmsSession()) << "off the network";
+  sessions.ForceNextRequest();
+  sessions.RequestState(NetPCSessionManager::kStateLoadLevel, 0);
+  sessions.Update();
+  EXPECT_FALSE(requests.ConfirmsSession()) << "still no host or client";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/statics/Service.h"
+#include "game/net/services/NetShellServices.h"
 #include "game/net/session/JoinFailure.h"
 #include "game/net/session/NetTaskLists.h"
 #include "game/net/session/pc/LobbyData.h"
@@ -27,7 +29,26 @@ using Action = zyn::StoreJoinOutcome::Action;
 using pc_test::kGuest;
 using pc_test::kHost;
 
+/// Records whether the quit blocker of a held store lobby is held.
+class QuitBlockShell final : public zyn::NetShellServices {
+ public:
+  bool FindGameModeLimits(uint32_t /*mode*/, zyn::GameModeLimits& /*limits*/) override { return false; }
+  void SetGameLevelName(const char* /*name*/) override {}
+  void SetLevelNameBuffer(const char* /*name*/) override {}
+  void DrawDebugLine(const char* /*text*/, int32_t /*x*/, int32_t& /*y*/) override {}
+  bool IsUserSignedInOnline() override { return false; }
+  bool IsLeavingNetGame() override { return false; }
+  void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
+  const char* LocalizeString(const char* textId) override { return textId; }
+  bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool held) override { blocked = held; }
+  bool blocked = false;
+};
+
 struct LobbyFixture : ::testing::Test {
+  QuitBlockShell shell;
+  zyn::ScopedService<zyn::NetShellServices> useShell{zyn::NetShellServicesSlot(), shell};
   platform::InProcessStore hub;
   platform::InProcessStore::User& host = hub.AddUser(kHost);
   platform::InProcessStore::User& guest = hub.AddUser(kGuest);
@@ -69,6 +90,7 @@ TEST_F(LobbyFixture, AGuestOfTheSameBuildGoesOnToTheNetworkJoin) {
   EXPECT_EQ(outcome.action, Action::kStartNetworkJoin);
   EXPECT_EQ(lastLobby, lobby);
   EXPECT_EQ(lastOwner, kHost);
+  EXPECT_TRUE(shell.blocked) << "the entered lobby holds off a quit";
 }
 
 TEST_F(LobbyFixture, MissingOrUnreadableKeysFailWithReasonTwo) {
@@ -93,9 +115,13 @@ TEST_F(LobbyFixture, AFullLobbyFailsWith22AndIsForgotten) {
   const zyn::StoreJoinOutcome outcome = GuestJoins(guest);
   EXPECT_EQ(outcome.reason, zyn::kJoinReasonSessionFull);
   EXPECT_EQ(lastLobby, NetSessionParams::kInvalidStoreId);
+  EXPECT_FALSE(shell.blocked) << "no lobby entered";
 }
 
 TEST(NetPCSessionStates, StoreCreationAndJoinWithoutANetworkReturnToIdle) {
+  QuitBlockShell shell;
+  shell.blocked = true;
+  zyn::ScopedService<zyn::NetShellServices> useShell{zyn::NetShellServicesSlot(), shell};
   NetPCSessionManager sessions;
   sessions.Initialize();
   NetSessionParams params;
@@ -110,6 +136,7 @@ TEST(NetPCSessionStates, StoreCreationAndJoinWithoutANetworkReturnToIdle) {
   for (int i = 0; i < 4; ++i) sessions.Update();
   EXPECT_EQ(sessions.GetCurrentStateId(), NetPCSessionManager::kStateIdle);
   EXPECT_EQ(sessions.GetSessionParams().lobbyId, NetSessionParams::kInvalidStoreId) << "the lobby is left";
+  EXPECT_FALSE(shell.blocked) << "and a quit may come again";
 }
 
 }  // namespace

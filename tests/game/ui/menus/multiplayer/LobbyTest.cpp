@@ -79,6 +79,7 @@ TEST_F(LobbyTest, TheStartCountdownShowsMinutesAndSecondsThenLocksTheLobby) {
   states_.Update();
   EXPECT_EQ(Lobby().phase, UiMenuStateLobby::kLocked);
   EXPECT_EQ(match_.lockAndStarts, 1) << "the host tells the lobby state to lock and start";
+  EXPECT_TRUE(match_.lockedBalanced) << "with even teams";
   // Locked: what changes the player is refused without a sound; ready still sounds.
   for (int32_t item : {UiMenuStateLobby::kCharacterSelection, UiMenuStateLobby::kCharacterProfile,
                        UiMenuStateLobby::kSwitchTeam, UiMenuStateLobby::kLeaderboards}) {
@@ -93,6 +94,33 @@ TEST_F(LobbyTest, TheStartCountdownShowsMinutesAndSecondsThenLocksTheLobby) {
   match_.timer = {};
   states_.Update();
   EXPECT_EQ(Lobby().phase, UiMenuStateLobby::kWaiting) << "the timer gone, the lobby waits again";
+}
+
+TEST_F(LobbyTest, APlayerLeavingShowsWhetherTheAutoBalanceWouldMoveOneOfThisStationsPlayers) {
+  match_.players[0].ownedHere = true;
+  match_.players[0].playerNumber = 1;
+  match_.players[1].playerNumber = 2;
+  Open();
+  struct Case {
+    bool autoBalance;
+    uint8_t moving;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {false, 1, {}},         // no auto-balance: nothing is said
+      {true, 1, {"true"}},    // the local player would move
+      {true, 2, {"false"}},   // only another station's player would
+  };
+  for (const Case& c : cases) {
+    match_.autoBalance = c.autoBalance;
+    match_.movingPlayer = c.moving;
+    ClearCalls(kMenuStateMpLobby);
+    Lobby().OnSessionEvent(kSessionPlayerLeft, nullptr);
+    EXPECT_EQ(Calls(kMenuStateMpLobby, "setAutoBalanceVisible"), c.expected) << c.autoBalance << " " << int(c.moving);
+  }
+  ClearCalls(kMenuStateMpLobby);
+  Lobby().OnSessionEvent(0x8, nullptr);
+  EXPECT_TRUE(Calls(kMenuStateMpLobby, "setAutoBalanceVisible").empty()) << "only a leaving player changes it";
 }
 
 TEST_F(LobbyTest, ReadyTogglesAndInviteIsRefusedWhenFull) {

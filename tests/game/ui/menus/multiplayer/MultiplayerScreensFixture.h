@@ -100,7 +100,13 @@ class ScriptedMatch final : public UiMatchSessions {
   float TeamSwitchLockSeconds(int32_t) override { return 1.5f; }
   void VoteForMap(int32_t slot) override { votes.push_back(slot); }
   bool HasLocalVote() override { return !votes.empty(); }
-  void LockAndStart() override { ++lockAndStarts; }
+  void LockAndStart() override {
+    ++lockAndStarts;
+    lockedBalanced = balanceRequests > 0;
+  }
+  void RequestTeamBalance() override { ++balanceRequests; }
+  bool IsAutoBalanceActive() override { return autoBalance; }
+  bool WillPlayerStay(uint8_t playerNumber) override { return playerNumber != movingPlayer; }
   void OpenInviteDialog() override { ++invites; }
   void StopLobbyVoice() override { ++voiceStops; }
   bool LobbyBackdropAt(int32_t index, LobbyBackdrop* out) override {
@@ -183,6 +189,10 @@ class ScriptedMatch final : public UiMatchSessions {
   std::vector<std::pair<uint16_t, int32_t>> sentCharacters;
   std::vector<int32_t> votes;
   int lockAndStarts = 0, invites = 0, voiceStops = 0;
+  int balanceRequests = 0;
+  bool lockedBalanced = false;  ///< the teams were evened before the lock
+  bool autoBalance = false;
+  uint8_t movingPlayer = 0;  ///< the arrival number the balance would move (0 none)
   std::vector<const char*> hints;
   bool host = false;
   MatchStartTimer timer;
