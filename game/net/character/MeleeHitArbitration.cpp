@@ -9,8 +9,10 @@ bool MeleeHitArbitration::Register(const PendingMeleeHit& hit) {
     if (hits_[at].executed && hits_[at].victim == hit.attacker) return false;
   }
   if (count_ == kCapacity) {
+    // The oldest report gives way, and that may be this one.
+    if (at == 0) return false;
     RemoveAt(0);
-    if (at > 0) --at;
+    --at;
   }
   for (size_t i = count_; i > at; --i) hits_[i] = hits_[i - 1];
   hits_[at] = hit;

@@ -35,7 +35,7 @@ class MeleeHitArbitration {
 
   /// Inserts the report before the first later one (equal times after); dropped, false, when
   /// an executed report before that place names its attacker as the victim. A full list drops its
-  /// oldest report first.
+  /// oldest report first (this one, false, when it is older than all).
   bool Register(const PendingMeleeHit& hit);
   /// Visits every report in time order: one not executed and older than the decision delay
   /// is executed, its victim's later reports against anyone are cancelled and it is marked;
