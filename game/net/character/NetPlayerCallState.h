@@ -27,6 +27,8 @@ struct NetPlayerCallState {
   uint32_t killerInfoHandle = 0;  ///< the killer's player-info; 0 none
   int8_t killKind = kNoKillKind;
   bool killerAvenged = true;
+  /// The replicated enemy flag the combat object last took (-1: none yet).
+  int8_t takenEnemyFlag = -1;
 };
 
 }  // namespace zyn

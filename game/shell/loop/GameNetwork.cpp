@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameNetwork.h"
 
 #include "engine/core/log/Log.h"
+#include "game/net/character/PlayerCallServices.h"
 #include "game/net/manager/NetManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
@@ -31,6 +32,7 @@ void StartGameNetwork() {
     NetSessionRequestsSlot().Install(requests);
   }
   InstallNetRoleServices();
+  InstallPlayerCallServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }
