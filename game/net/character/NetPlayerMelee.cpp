@@ -23,7 +23,7 @@ constexpr int32_t kCoopTeam = 4;
 
 /// The instance's forward axis: the negated second row of its transform.
 Vector3 Forward(const Instance& instance) {
-  Matrix transform;
+  Matrix transform{};
   instance.GetWorldMatrix(transform);
   return Vector3{-transform.m[1][0], -transform.m[1][1], -transform.m[1][2], 0.0f};
 }
