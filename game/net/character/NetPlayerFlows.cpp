@@ -9,6 +9,8 @@
 #include "game/net/character/NetPlayerLookups.h"
 #include "game/net/character/NetPlayerWorld.h"
 #include "game/net/player/NetPlayer.h"
+#include "game/net/player/NetPlayerInactivity.h"
+#include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/objects/builtin/SessionClock.h"
 
@@ -54,6 +56,16 @@ void NetPlayer::OnCapturePointUpdated(Instance* capturePoint) {
   if (!IsSettledMaster() || capturePoint == nullptr) return;
   m_dsCapturePointInfo.m_capturePointNetHandle = NetHandleOf(capturePoint);
   UpdateDataSet(&m_dsCapturePointInfo);
+}
+
+void NetPlayer::OnSpawnInactivityEvent(bool start) {
+  NetPlayerInfo* info = PlayerInfoOf(*this);
+  if (info == nullptr) return;
+  if (start) {
+    info->GetInactivity().Start(NetPlayerInactivity::kSpawn);
+  } else {
+    info->GetInactivity().Stop(NetPlayerInactivity::kSpawn);
+  }
 }
 
 void NetPlayer::RunMeleeArbitration() {

@@ -114,6 +114,9 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   void OnReviveCompleted();
   /// "evMPActionUpdateCapturePoint" (master only): the capture point's replicated handle.
   void OnCapturePointUpdated(Instance* capturePoint);
+  /// "evMPStartSpawnInactivityCountDown" (start) and "evMPStopSpawnInactivityCountDown" or
+  /// "evMPPlayerDead" (stop), on every station: the spawn-inactivity timer of her player-info.
+  void OnSpawnInactivityEvent(bool start);
   /// The host's pass over the reported melee hits, with the session time.
   void RunMeleeArbitration();
   /// The last respawn's transform and unit; false unless a respawn is pending.

@@ -14,6 +14,7 @@
 #include "game/net/character/MeleeHitArbitration.h"
 #include "game/net/character/PlayerStateProperties.h"
 #include "game/net/player/NetPlayer.h"
+#include "game/net/player/InactivityServices.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "tests/game/net/NetInstanceWorld.h"
 #include "tests/game/net/character/ScriptedNetPlayerWorld.h"
@@ -165,6 +166,31 @@ TEST_F(NetPlayerCallsTest, AKillerWhoKillsHisLastKillerIsAvenged) {
 
   bram->RMC_UpdateKillerInfoAfterDeath(HandleOf(*ada), 7);
   EXPECT_EQ(bram->CallState().killerInfoHandle, HandleOf(*adaInfo)) << "a player is no player-info";
+}
+
+/// A clock at 1 and a spawn limit, with nothing shown.
+class TimedInactivity final : public zyn::InactivityServices {
+ public:
+  uint32_t Now() override { return 1; }
+  bool ReadIdleTime(const zyn::NetPlayerInfo&, uint32_t*) override { return false; }
+  int32_t ShowMessage(const char*) override { return 0; }
+  int32_t ShowNotification(const char*) override { return 0; }
+  void ReplaceText(int32_t, const char*) override {}
+  void Remove(int32_t) override {}
+  const char* Localize(const char* key) override { return key; }
+  zyn::InactivityLimits GetLimits() override { return {60000, 30000, 10000}; }
+};
+
+TEST_F(NetPlayerCallsTest, TheSpawnInactivityEventsStartAndStopHerPlayerInfosTimer) {
+  TimedInactivity timing;
+  zyn::ScopedService<zyn::InactivityServices> use(zyn::InactivityServicesSlot(), timing);
+  zyn::NetPlayer* player = Bind(hero, 1);
+  player->OnSpawnInactivityEvent(true);  // no player-info yet: nothing to time
+  auto* info = Master<zyn::NetPlayerInfo>(kPlayerInfoId, 1);
+  player->OnSpawnInactivityEvent(true);
+  EXPECT_TRUE(info->GetInactivity().GetSpawnTimer().IsRunning());
+  player->OnSpawnInactivityEvent(false);
+  EXPECT_FALSE(info->GetInactivity().GetSpawnTimer().IsRunning());
 }
 
 TEST_F(NetPlayerCallsTest, ARespawnIsKeptUntilADeathAndPositionsThatAreNotFiniteAreRefused) {
