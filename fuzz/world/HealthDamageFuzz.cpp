@@ -178,7 +178,6 @@ class FuzzReports final : public zyn::DamageReports {
   void KillDamageHook(zyn::Player&, zyn::Instance&, const zyn::DamageInfo&) override {}
   bool DeathPropertySet(zyn::Player&) override { return false; }
   void RecordPlayerDeath(zyn::Instance&, bool) override {}
-  void SendNetworkDeath(zyn::Instance&) override {}
   void PlayerKilled(zyn::Instance&) override {}
   void ProgressionHit(zyn::Player&, zyn::Instance&, bool, bool) override {}
   void ProgressionKill(zyn::Player&, zyn::Instance&, bool, const zyn::DamageInfo&, uint32_t, uint32_t) override {}

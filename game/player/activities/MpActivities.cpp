@@ -15,6 +15,7 @@
 #include "game/player/services/input/PlayerControlState.h"
 #include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerRespawnNetwork.h"
 #include "game/player/services/network/PlayerMpServices.h"
 #include "game/player/services/input/StateControlOwner.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -422,7 +423,7 @@ void Respawn_Enter(StateControl* ctx) {
   Instance& owner = *ctx->owner;
   PlayerMpServices& mp = GetPlayerMpServices();
   if (GetPlayerNetwork().HasNetPlayer(owner)) {
-    GetPlayerMatchServices().ApplyNetSpawnTransform(owner);
+    GetPlayerRespawnNetwork().ApplyNetSpawnTransform(owner);
   } else {
     mp.ResetRulesComponent(owner);
     player->Teleport(player->startPosition);
@@ -463,7 +464,7 @@ void CarryRelease(StateControl* ctx) {
 }
 
 void NetSpawnTransform_Enter(StateControl* ctx) {
-  if (ctx->owner != nullptr) GetPlayerMatchServices().ApplyNetSpawnTransform(*ctx->owner);
+  if (ctx->owner != nullptr) GetPlayerRespawnNetwork().ApplyNetSpawnTransform(*ctx->owner);
 }
 
 void FollowPosition_Update(StateControl* ctx) {

@@ -54,6 +54,7 @@
 #include "game/player/services/reads/CombatConditionHooks.h"
 #include "game/player/services/input/PlayerControlInput.h"
 #include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerRespawnNetwork.h"
 #include "game/player/services/network/PlayerMpServices.h"
 #include "game/player/services/camera/PlayerRecoilRig.h"
 #include "game/player/services/presentation/PlayerWeaponHud.h"
@@ -384,6 +385,12 @@ ServiceSlot<ControlInputMaker>& ControlInputMakerSlot() {
 }
 
 // The respawn fade-in's replicated player, rules and renderer, and the wall touch's elements.
+ServiceSlot<PlayerRespawnNetwork>& PlayerRespawnNetworkSlot() {
+  static LeastPlayerRespawnNetwork least;
+  static ServiceSlot<PlayerRespawnNetwork> slot(least);
+  return slot;
+}
+
 ServiceSlot<PlayerMatchServices>& PlayerMatchServicesSlot() {
   static LeastPlayerMatchServices least;
   static ServiceSlot<PlayerMatchServices> slot(least);

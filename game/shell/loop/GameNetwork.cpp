@@ -1,6 +1,7 @@
 #include "game/shell/loop/GameNetwork.h"
 
 #include "engine/core/log/Log.h"
+#include "game/net/character/PlayerCallServices.h"
 #include "game/net/manager/NetManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
@@ -34,6 +35,7 @@ void StartGameNetwork() {
     UiMatchSessionsSlot().Install(matches);
   }
   InstallNetRoleServices();
+  InstallPlayerCallServices();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }

@@ -10,6 +10,7 @@
 #include "engine/instance/components/health/HealthHost.h"
 #include "engine/instance/components/health/HealthNetwork.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "engine/instance/components/health/NetworkDeath.h"
 #include "engine/instance/components/health/PlayerDamageHud.h"
 
 namespace zyn {
@@ -172,7 +173,7 @@ void HealthComponent::OnKilled(Player* player, const DamageInfo& damage) {
     reports.RecordPlayerDeath(*owner, killer != nullptr && (killer->flags & Instance::kNpcFlag) != 0);
   }
   if (ownPlayer && online) {
-    reports.SendNetworkDeath(*owner);
+    GetNetworkDeath().ReportDeath(*owner);
   } else {
     static const EventId die = MakeEventId("evActionDie");
     Instance::SendMessage(owner, die, nullptr);

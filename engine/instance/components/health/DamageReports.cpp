@@ -1,5 +1,7 @@
 #include "engine/instance/components/health/DamageReports.h"
 
+#include "engine/instance/components/health/NetworkDeath.h"
+
 namespace zyn {
 
 namespace {
@@ -19,7 +21,6 @@ class SinglePlayerReports final : public DamageReports {
   void KillDamageHook(Player& /*killer*/, Instance& /*victim*/, const DamageInfo& /*damage*/) override {}
   bool DeathPropertySet(Player& /*player*/) override { return false; }
   void RecordPlayerDeath(Instance& /*player*/, bool /*killerIsNpc*/) override {}
-  void SendNetworkDeath(Instance& /*player*/) override {}
   void PlayerKilled(Instance& /*player*/) override {}
   void ProgressionHit(Player& /*player*/, Instance& /*victim*/, bool /*critical*/, bool /*killed*/) override {}
   void ProgressionKill(Player& /*player*/, Instance& /*victim*/, bool /*critical*/, const DamageInfo& /*damage*/,
@@ -35,6 +36,12 @@ class SinglePlayerReports final : public DamageReports {
 };
 
 }  // namespace
+
+ServiceSlot<NetworkDeath>& NetworkDeathSlot() {
+  static LeastNetworkDeath least;
+  static ServiceSlot<NetworkDeath> slot(least);
+  return slot;
+}
 
 ServiceSlot<DamageReports>& DamageReportsSlot() {
   static SinglePlayerReports least;

@@ -1,7 +1,7 @@
 #pragma once
 // What damage processing tells and asks the game around it: players and who is responsible
 // for a hit, the game rules' kill and instant-death hooks, progression and awards, the
-// network's damage reports (the HUD's is PlayerDamageHud.h), the NPC side's notices and the
+// network's damage reports (the HUD's is PlayerDamageHud.h; an online death is NetworkDeath.h), the NPC side's notices and the
 // shell's routine for a killed player. The game installs its own; the least reports know single-player play
 // without players, so hits and kills reach only the instances themselves.
 //
@@ -55,8 +55,6 @@ class DamageReports {
   /// The profile's death statistics of the single-player player grow (the second counter
   /// only when the killer is not an NPC).
   virtual void RecordPlayerDeath(Instance& player, bool killerIsNpc) = 0;
-  /// An online player's death goes through its replicated object.
-  virtual void SendNetworkDeath(Instance& player) = 0;
   /// The shell's routine for a killed player.
   virtual void PlayerKilled(Instance& player) = 0;
 

@@ -4,6 +4,7 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerRespawnNetwork.h"
 #include "game/player/statecontrol/StateControl.h"
 #include "game/player/views/PlayerFading.h"
 
@@ -23,13 +24,13 @@ void RespawnFadeIn_Enter(StateControl* ctx) {
   Instance& owner = *ctx->owner;
   PlayerMatchServices& match = GetPlayerMatchServices();
   if (player->controlKind == Player::kControlLocal) match.ResetScreenEffects();
-  match.ApplyNetSpawnTransform(owner);
+  GetPlayerRespawnNetwork().ApplyNetSpawnTransform(owner);
   match.OnPlayerRespawn(owner);
   player->deathPending = 0;
   match.AddToWorldUpdate(owner);
 
   RespawnFadeIn& fade = player->respawnFade;
-  if (match.IsFadeInEnabled(owner)) {
+  if (GetPlayerRespawnNetwork().IsFadeInEnabled(owner)) {
     const int32_t duration = activity::ReadInt(ctx, kEntryDurationMs, 0);
     const int32_t percent = activity::ReadInt(ctx, kEntryOpacityPercent, 0);
     if (duration > 0 && percent > 0) {

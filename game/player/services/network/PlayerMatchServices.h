@@ -1,16 +1,15 @@
 #pragma once
 // What the player's death, respawn and wall-touch activities ask of the layers above the
-// player: her replicated player's fade-in switch and stored respawn transform, the game rules'
+// player (her replicated player's part is PlayerRespawnNetwork.h): the game rules'
 // death and respawn notices, the screen's fade channels, the game flow's respawn request, her
 // ledge-grab prompts and attached items, the renderer's screen effects, the world update's
 // instance set, the physics elements of her object-family record, and the respawn protection
-// the game rules grant a newly born player. The least services are offline: no replicated
-// player (so no fade-in and no spawn transform), no rules (so no protection), no fade channel
+// the game rules grant a newly born player. The least services are offline: no rules (so no protection), no fade channel
 // ever rising or reaching a target, no game flow, prompts or items, no renderer, no world set
 // and no elements.
 //
 //   zyn::PlayerMatchServices& match = zyn::GetPlayerMatchServices();
-//   if (match.IsFadeInEnabled(*owner)) ...
+//   match.OnPlayerRespawn(*owner);
 
 #include <cstdint>
 
@@ -41,11 +40,6 @@ struct PlayerWallTouchSetup {
 class PlayerMatchServices {
  public:
   virtual ~PlayerMatchServices() = default;
-  /// True when the player has a replicated player whose fade-in switch is on.
-  virtual bool IsFadeInEnabled(Instance& player) = 0;
-  /// Places her at the respawn transform her replicated player holds (nothing unless this
-  /// station is its master, no operation is pending and a transform is stored).
-  virtual void ApplyNetSpawnTransform(Instance& player) = 0;
   /// Tells the game rules that she respawned.
   virtual void OnPlayerRespawn(Instance& player) = 0;
   /// Tells the game rules' death listeners that she died.
@@ -78,8 +72,6 @@ class PlayerMatchServices {
 
 class LeastPlayerMatchServices final : public PlayerMatchServices {
  public:
-  bool IsFadeInEnabled(Instance&) override { return false; }
-  void ApplyNetSpawnTransform(Instance&) override {}
   void OnPlayerRespawn(Instance&) override {}
   void NotifyPlayerDeath(Instance&) override {}
   void SetFadeChannelTarget(int, float, int32_t) override {}

@@ -12,6 +12,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/DamageReports.h"
+#include "engine/instance/components/health/NetworkDeath.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "engine/instance/components/health/HealthNetwork.h"
 #include "engine/instance/components/health/PlayerDamageHud.h"
@@ -57,7 +58,6 @@ class RecordingReports final : public DamageReports {
   void RecordPlayerDeath(Instance& /*player*/, bool killerIsNpc) override {
     log.push_back(killerIsNpc ? "death by npc" : "death");
   }
-  void SendNetworkDeath(Instance& /*player*/) override { log.push_back("network death"); }
   void PlayerKilled(Instance& /*player*/) override { log.push_back("player killed"); }
   void ProgressionHit(Player& player, Instance& /*victim*/, bool critical, bool killed) override {
     log.push_back("hit by " + Name(&player) + (critical ? " critical" : "") + (killed ? " killed" : ""));
@@ -116,6 +116,18 @@ class RecordingReports final : public DamageReports {
   };
   Hud hud_{log, victimInstance};
   ScopedService<PlayerDamageHud> useHud_{PlayerDamageHudSlot(), hud_};
+
+  // An online death lands there too.
+  class Death final : public NetworkDeath {
+   public:
+    explicit Death(std::vector<std::string>& log) : log_(log) {}
+    void ReportDeath(Instance& /*player*/) override { log_.push_back("network death"); }
+
+   private:
+    std::vector<std::string>& log_;
+  };
+  Death death_{log};
+  ScopedService<NetworkDeath> useDeath_{NetworkDeathSlot(), death_};
 };
 
 std::vector<uint32_t> g_reportMessages;

@@ -12,14 +12,13 @@
 
 #include "engine/core/statics/Service.h"
 #include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerRespawnNetwork.h"
 #include "game/player/views/PlayerFading.h"
 
 namespace test_activities {
 
 class FakeMatchServices final : public zyn::PlayerMatchServices {
  public:
-  bool IsFadeInEnabled(zyn::Instance&) override { return fadeIn; }
-  void ApplyNetSpawnTransform(zyn::Instance&) override { calls.emplace_back("spawn"); }
   void OnPlayerRespawn(zyn::Instance&) override { calls.emplace_back("rules"); }
   void NotifyPlayerDeath(zyn::Instance&) override { calls.emplace_back("death"); }
   void SetFadeChannelTarget(int channel, float percent, int32_t frames) override {
@@ -72,6 +71,19 @@ class FakeMatchServices final : public zyn::PlayerMatchServices {
 
  private:
   zyn::ScopedService<zyn::PlayerMatchServices> use_{zyn::PlayerMatchServicesSlot(), *this};
+
+  // Her replicated player's part: the switch and the spawn transform in the same log.
+  class Respawn final : public zyn::PlayerRespawnNetwork {
+   public:
+    explicit Respawn(FakeMatchServices& match) : match_(match) {}
+    bool IsFadeInEnabled(zyn::Instance&) override { return match_.fadeIn; }
+    void ApplyNetSpawnTransform(zyn::Instance&) override { match_.calls.emplace_back("spawn"); }
+
+   private:
+    FakeMatchServices& match_;
+  };
+  Respawn respawn_{*this};
+  zyn::ScopedService<zyn::PlayerRespawnNetwork> useRespawn_{zyn::PlayerRespawnNetworkSlot(), respawn_};
 };
 
 class FakeFade final : public zyn::PlayerFadeServices {
