@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/wire/GeneratedCalls.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOClass.h"

@@ -1,4 +1,4 @@
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 
 namespace zyn {
 
