@@ -4,8 +4,8 @@
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
 // layer's view of the replicated instances, the health components', destructibles', interact
-// components' and inventories' replicated twins and the persistent node values sent through
-// the instances.
+// components', weapons' and inventories' replicated twins and the persistent node values sent
+// through the instances.
 //
 //   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -25,6 +25,7 @@
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/net/components/NetInteractNetwork.h"
+#include "game/net/components/NetWeaponNetwork.h"
 #include "game/physics/components/DestructibleParts.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/inventory/NetInventoryNetwork.h"
@@ -133,6 +134,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<NetInventoryNeighbour> useInventoryNetwork_{NetInventoryNeighbourSlot(), inventoryNetwork_};
   NetInteractNetwork interactNetwork_{NetComponentNeighbourSlot().Get()};
   ScopedService<NetComponentNeighbour> useInteractNetwork_{NetComponentNeighbourSlot(), interactNetwork_};
+  NetWeaponNetwork weaponNetwork_;
+  ScopedService<NetWeaponNeighbour> useWeaponNetwork_{NetWeaponNeighbourSlot(), weaponNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

@@ -114,7 +114,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"MultiplayerAdaptationManager", kMultiplayer},
     {"NetGameObjects", kMultiplayer},
     {"NetMatchServices", kMultiplayer},
-    {"NetWeaponNeighbour", kMultiplayer},
     {"PlayerLedgeNetwork", kMultiplayer},
     {"PlayerLinkNetwork", kMultiplayer},
     {"PlayerMarkupReplication", kMultiplayer},
