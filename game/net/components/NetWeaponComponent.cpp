@@ -5,6 +5,7 @@
 #include "engine/core/math/Matrix.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
+#include "engine/instance/InstanceArray.h"
 #include "engine/instance/InstanceTransformParts.h"
 #include "game/components/weapons/NetFireRecord.h"
 #include "game/components/weapons/WeaponComponent.h"
