@@ -130,6 +130,14 @@ void NetWeaponComponent::SendFireWithHits(const NetFireRecord& record) {
   });
 }
 
+void NetWeaponComponent::SendRopeAttached(int32_t projectileId, uint8_t partIndex, uint32_t targetHandle,
+                                          const NetVector3& position) {
+  if (targetHandle == 0) return;
+  SendToAll(*this, [&](NetWeaponComponent& self, Corvane::RMCContext& call) {
+    self.RMC_RopeAttached(call, projectileId, static_cast<int8_t>(partIndex), static_cast<int32_t>(targetHandle), position);
+  });
+}
+
 void NetWeaponComponent::OnSetUp() {
   m_SelectedAmmo.m_componentHandle = PeekHandle().GetValue();
   m_dsHeatLevel.m_level = 0.0f;

@@ -52,6 +52,9 @@ class NetWeaponComponent : public Corvane::_DO_NetWeaponComponent {
   void SendFire(const NetVector3& target);
   void SendNpcFire(const NetVector3& origin, const NetVector3& target, uint32_t targetHandle, int32_t seed, float value);
   void SendFireWithHits(const NetFireRecord& record);
+  /// Where the weapon's rope arrow stuck: its object id, its part index (255: no part), the
+  /// target's replicated handle and the point; nothing for a target without one.
+  void SendRopeAttached(int32_t projectileId, uint8_t partIndex, uint32_t targetHandle, const NetVector3& position);
 
   /// The owner's weapon component, or null.
   WeaponComponent* FindWeapon() const;

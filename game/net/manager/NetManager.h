@@ -4,8 +4,8 @@
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
 // layer's view of the replicated instances, the health components', destructibles', interact
-// components', weapons' and inventories' replicated twins and the persistent node values sent
-// through the instances.
+// components', weapons', projectiles' and inventories' replicated twins and the persistent
+// node values sent through the instances.
 //
 //   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -26,6 +26,7 @@
 #include "game/net/components/NetHealthReplication.h"
 #include "game/net/components/NetInteractNetwork.h"
 #include "game/net/components/NetWeaponNetwork.h"
+#include "game/net/components/ProjectileNetwork.h"
 #include "game/physics/components/DestructibleParts.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/inventory/NetInventoryNetwork.h"
@@ -136,6 +137,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<NetComponentNeighbour> useInteractNetwork_{NetComponentNeighbourSlot(), interactNetwork_};
   NetWeaponNetwork weaponNetwork_;
   ScopedService<NetWeaponNeighbour> useWeaponNetwork_{NetWeaponNeighbourSlot(), weaponNetwork_};
+  ProjectileNetwork projectileNetwork_{ProjectileNeighboursSlot().Get()};
+  ScopedService<ProjectileNeighbours> useProjectileNetwork_{ProjectileNeighboursSlot(), projectileNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};
