@@ -81,7 +81,6 @@ class NetInventory : public Corvane::_DO_NetInventory {
   /// The object id of entry i's instance; 0 past the end or unresolved.
   uint32_t GetItemObjectId(uint32_t index) const;
   const std::vector<PendingGrant>& GetPendingGrants() const { return pendingGrants_; }
-  bool IsReloadPending() const { return reloadPending_; }
 
   /// The owning player's inventory component, through `m_hOwner`; null while unresolved.
   InventoryComponent* FindComponent() const;
