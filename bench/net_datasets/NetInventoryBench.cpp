@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"
 

@@ -42,7 +42,7 @@
 #include "game/net/components/NetLootData.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/components/NetWeaponComponent.h"
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
 #include "game/net/player/NetPlayerInfoStats.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"
@@ -155,7 +155,8 @@ bool IsJoinersVoice(const zyn::NetVoiceComBase& voice) {
 /// The items the joiners asked the master to give, each as sent.
 uint32_t CountGivenItems(const zyn::NetInventory& inventory) {
   uint32_t given = 0;
-  for (const auto& [item, ready] : inventory.GetItemsToGive()) given += item == kGivenItem && ready ? 1 : 0;
+  for (const zyn::NetInventory::PendingGrant& grant : inventory.GetPendingGrants())
+    given += grant.item == kGivenItem && grant.flag ? 1 : 0;
   return given;
 }
 

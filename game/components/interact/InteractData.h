@@ -90,6 +90,8 @@ struct InteractProfile {
   static constexpr uint8_t kBusyGated = 1u << 0;     ///< flags: refused while the player is busy, not keyed
   static constexpr uint8_t kParentScript = 1u << 1;  ///< flags: script calls go to the object's parent
   static constexpr uint8_t kReplicated = 1u << 2;    ///< flags: a forced use is sent to the network
+  static constexpr uint8_t kContested = 1u << 3;     ///< flags: in a match the host arbitrates between players near
+  static constexpr uint8_t kExclusive = 1u << 4;     ///< flags: its use blocks the object's other exclusive profiles
   static constexpr uint8_t kStartsEnabled = 1u << 0; ///< startFlags
   static constexpr uint32_t kEndDisablesProfile = 1;
   static constexpr uint32_t kEndDisablesAll = 2;

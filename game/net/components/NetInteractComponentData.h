@@ -1,17 +1,22 @@
 #pragma once
-// The interaction profiles of a replicated interact component, by profile index. The
-// game's hook that enables them and hands their identifiers to the interaction system
-// joins it with the replicated objects.
+// The interaction profiles of a replicated interact component, by profile index. A received
+// update hands them to the owner's interact component.
 
 #include <cstdint>
 
 #include "game/net/components/NetProfileData.h"
 #include "game/net/generated/NetComponent_DDL.h"
 
+namespace Corvane {
+class DOOperation;
+}  // namespace Corvane
+
 namespace zyn {
 
 class NetInteractComponentData : public Corvane::_DS_NetInteractComponentData {
  public:
+  /// After an update: the component's ApplyProfiles.
+  void AfterOperation(Corvane::DOOperation& operation) override;
   /// The handle of the dataset's component, set by the game and never sent.
   uint32_t m_componentHandle = 0;
 };

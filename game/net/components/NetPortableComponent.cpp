@@ -8,10 +8,6 @@
 
 namespace zyn {
 
-namespace {
-Vector3 PortablePoint(const NetVector3& vector) { return {vector.m_x, vector.m_y, vector.m_z, 0.0f}; }
-}  // namespace
-
 PortableComponent* NetPortableComponent::FindPortable() const {
   const NetInstance* owner = FindOwnerInstance(*this);
   return owner != nullptr ? FindPortableComponent(owner->GetGameInstance()) : nullptr;
@@ -20,13 +16,13 @@ PortableComponent* NetPortableComponent::FindPortable() const {
 void NetPortableComponent::RMC_HangToZipline(const NetVector3& vStartPosition, const NetVector3& vEndPosition,
                                              uint32_t initialTime) {
   if (PortableComponent* portable = FindPortable())
-    ReplayPortableSlide(*portable, PortablePoint(vStartPosition), PortablePoint(vEndPosition), initialTime);
+    ReplayPortableSlide(*portable, ToVector3(vStartPosition), ToVector3(vEndPosition), initialTime);
 }
 
 void NetPortableComponent::RMC_Throw(const NetVector3& vPosition, const NetVector3& vRightVec,
                                      const NetVector3& vThrowVec) {
   if (PortableComponent* portable = FindPortable())
-    ReplayPortableThrow(*portable, PortablePoint(vPosition), PortablePoint(vRightVec), PortablePoint(vThrowVec));
+    ReplayPortableThrow(*portable, ToVector3(vPosition), ToVector3(vRightVec), ToVector3(vThrowVec));
 }
 
 }  // namespace zyn

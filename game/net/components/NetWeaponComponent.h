@@ -1,37 +1,34 @@
 #pragma once
-// A replicated weapon, over the generated NetWeaponComponent: the shots and selections its
-// calls carry. The weapon code joins it with the game's weapon; until then each handler
-// keeps what its last call carried.
+// A replicated weapon, over the generated NetWeaponComponent: the selected loadout and
+// ammunition type, the heat level the master mirrors, and the shots (at a point, an NPC's at a
+// target, with recorded hits) and rope attachments forwarded to every station. A duplica
+// links itself to its weapon on its first pre-update.
+//
+//   twin->PublishAmmo(*weapon);              // the host, before publishing
+//   twin->SelectLoadout(1);                  // the master's dataset, then every station
+//   twin->SendFire(target);                  // the shot replayed on the other stations
+//
+// Main thread only.
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "game/net/generated/NetComponent_DO.h"
 #include "game/net/objects/NetVector3.h"
 
 namespace zyn {
 
+class WeaponComponent;
+struct NetFireRecord;
+
 class NetWeaponComponent : public Corvane::_DO_NetWeaponComponent {
  public:
-  using Point = std::array<float, 3>;
-  /// The last shot with explicit hits: entry i of each list describes hit i.
-  struct Hits {
-    std::vector<int32_t> instances;
-    std::vector<int8_t> primitives;
-    std::vector<int8_t> primitiveIndices;
-    std::vector<Point> offsets;
-    std::vector<int8_t> hitsOnInstance;
-  };
-  /// The last shot or rope attachment.
-  struct Shot {
-    const char* method = nullptr;
-    Point origin;
-    Point target;
-    int32_t first = 0;
-    int32_t second = 0;
-    int8_t section = 0;
-    float jitter = 0.0f;
+  /// A rope attachment waiting for the next frame's processing.
+  struct PendingRope {
+    bool pending = false;
+    int32_t projectileId = -1;
+    int8_t partIndex = -1;
+    uint32_t target = 0;
+    NetVector3 position{};
   };
 
   using Corvane::_DO_NetWeaponComponent::RMC_Fire;
@@ -41,27 +38,55 @@ class NetWeaponComponent : public Corvane::_DO_NetWeaponComponent {
   using Corvane::_DO_NetWeaponComponent::RMC_SelectLoadout;
   using Corvane::_DO_NetWeaponComponent::RMC_SetAmmoType;
 
+  /// The weapon's selected loadout and ammunition type into the dataset, marked.
+  void PublishAmmo(int32_t loadout, int32_t ammoType);
+  /// On the master the dataset, then every station is told.
+  void SelectLoadout(int32_t index);
+  void SetAmmoType(int32_t type);
+  /// On the master only: elsewhere the weapon keeps its local heat.
+  void SetHeatLevel(float level);
+  /// The dataset's loadout and type to the weapon.
+  void ApplyAmmo();
+
+  // The shots of this station, sent one way to every station.
+  void SendFire(const NetVector3& target);
+  void SendNpcFire(const NetVector3& origin, const NetVector3& target, uint32_t targetHandle, int32_t seed, float value);
+  void SendFireWithHits(const NetFireRecord& record);
+  /// Where the weapon's rope arrow stuck: its object id, its part index (255: no part), the
+  /// target's replicated handle and the point; nothing for a target without one.
+  void SendRopeAttached(int32_t projectileId, uint8_t partIndex, uint32_t targetHandle, const NetVector3& position);
+
+  /// The owner's weapon component, or null.
+  WeaponComponent* FindWeapon() const;
+  const PendingRope& GetPendingRope() const { return pendingRope_; }
+  bool IsBound() const { return bound_ != 0; }
+
+  void OnSetUp() override;
+  /// Duplica: links the weapon on the first call, then the rope attachment.
+  void PreUpdate() override;
+  /// Master: the rope attachment.
+  void PostUpdate() override;
+  void DebugDumpDataSets() override;
+
   void RMC_Fire(const NetVector3& vTargetPos);
+  /// The received hits are read to the shortest list, at most three resolvable ones.
   void RMC_FireWithHit(const Corvane::MemberVector<int32_t>& iHitInstance, const Corvane::MemberVector<int8_t>& iHitPrimID,
                        const Corvane::MemberVector<int8_t>& iHitPrimCDXIndex,
                        const Corvane::MemberVector<Corvane::DDLClassMetaType<NetVector3>>& vOnPrimOffset,
                        const Corvane::MemberVector<int8_t>& iNumHitsOnInstance);
   void RMC_NpcFire(const NetVector3& vOriginPos, const NetVector3& vTargetPos, int32_t iTargetInstance,
                    int32_t iAimFilterSeed, float fJitter);
+  /// Kept as the pending rope attachment.
   void RMC_RopeAttached(int32_t iProjectileID, int8_t iProjectileSection, int32_t iHitHandle, const NetVector3& vPosition);
-  void RMC_SelectLoadout(int32_t iLoadout) { selectedLoadout_ = iLoadout; }
-  void RMC_SetAmmoType(int32_t iAmmoType) { selectedAmmoType_ = iAmmoType; }
-
-  const Shot& GetLastShot() const { return lastShot_; }
-  const Hits& GetLastHits() const { return lastHits_; }
-  int32_t GetSelectedLoadout() const { return selectedLoadout_; }
-  int32_t GetSelectedAmmoType() const { return selectedAmmoType_; }
+  void RMC_SelectLoadout(int32_t iLoadout);
+  void RMC_SetAmmoType(int32_t iAmmoType);
 
  private:
-  Shot lastShot_;
-  Hits lastHits_;
-  int32_t selectedLoadout_ = -1;
-  int32_t selectedAmmoType_ = -1;
+  /// The pending rope attachment's target is resolved, then the attachment is dropped.
+  void ProcessRopeAttached();
+
+  PendingRope pendingRope_;
+  uint8_t bound_ = 0;
 };
 
 }  // namespace zyn

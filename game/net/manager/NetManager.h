@@ -3,8 +3,9 @@
 // decision which instances get a replicated object, the hand-over of masters when the host
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
-// layer's view of the replicated instances, the health components' and destructibles'
-// replicated twins and the persistent node values sent through the instances.
+// layer's view of the replicated instances, the health components', destructibles', interact
+// components', weapons', projectiles' and inventories' replicated twins and the persistent
+// node values sent through the instances.
 //
 //   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -23,8 +24,12 @@
 #include "engine/instance/components/health/HealthReplication.h"
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetHealthReplication.h"
+#include "game/net/components/NetInteractNetwork.h"
+#include "game/net/components/NetWeaponNetwork.h"
+#include "game/net/components/ProjectileNetwork.h"
 #include "game/physics/components/DestructibleParts.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
+#include "game/net/inventory/NetInventoryNetwork.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
 
@@ -126,6 +131,14 @@ class NetManager final : public NetManagerBase {
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
   ScopedService<DestructibleNetwork> useDestructibleNetwork_{DestructibleNetworkSlot(), destructibleNetwork_};
+  NetInventoryNetwork inventoryNetwork_;
+  ScopedService<NetInventoryNeighbour> useInventoryNetwork_{NetInventoryNeighbourSlot(), inventoryNetwork_};
+  NetInteractNetwork interactNetwork_{NetComponentNeighbourSlot().Get()};
+  ScopedService<NetComponentNeighbour> useInteractNetwork_{NetComponentNeighbourSlot(), interactNetwork_};
+  NetWeaponNetwork weaponNetwork_;
+  ScopedService<NetWeaponNeighbour> useWeaponNetwork_{NetWeaponNeighbourSlot(), weaponNetwork_};
+  ProjectileNetwork projectileNetwork_{ProjectileNeighboursSlot().Get()};
+  ScopedService<ProjectileNeighbours> useProjectileNetwork_{ProjectileNeighboursSlot(), projectileNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

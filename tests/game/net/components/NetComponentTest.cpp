@@ -225,21 +225,25 @@ TEST_F(NetComponentTest, TheWeaponsContainerArgumentsTravelWholeAndReachTheGameA
   EXPECT_EQ(oneHit[1], 0x01);  // one element
   EXPECT_EQ(Dispatch(*weapon, u"RMC_FireWithHit", std::vector<uint8_t>(oneHit.begin(), oneHit.end())),
             Corvane::kOutcomeCallSuccess);
-  ASSERT_EQ(weapon->GetLastHits().instances, std::vector<int32_t>{0x44});
-  EXPECT_EQ(weapon->GetLastHits().primitiveIndices, std::vector<int8_t>{3});
-  ASSERT_EQ(weapon->GetLastHits().offsets.size(), 1u);
-  EXPECT_EQ(weapon->GetLastHits().offsets[0][0], 1.0f);
   // A count the arguments cannot hold is refused before the game hears of it.
   EXPECT_EQ(Dispatch(*weapon, u"RMC_FireWithHit", {1, 9, 0, 0, 0, 1, 2}), Corvane::kOutcomeErrorInvalidParameters);
-  EXPECT_EQ(weapon->GetLastHits().instances.size(), 1u);
 
   zyn::NetVector3 position;
   position.m_x = position.m_y = position.m_z = 0.0f;
   call = OneWay();
   EXPECT_TRUE(weapon->RMC_RopeAttached(*call, 5, -1, 6, position));
   call->Release();
-  EXPECT_EQ(SentArguments(21),
-            (std::vector<unsigned char>{5, 0, 0, 0, 0xFF, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  const std::vector<unsigned char> rope = {5, 0, 0, 0, 0xFF, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(SentArguments(21), rope);
+  // Received, it waits as the pending rope attachment until the next frame.
+  EXPECT_EQ(Dispatch(*weapon, u"RMC_RopeAttached", std::vector<uint8_t>(rope.begin(), rope.end())),
+            Corvane::kOutcomeCallSuccess);
+  EXPECT_TRUE(weapon->GetPendingRope().pending);
+  EXPECT_EQ(weapon->GetPendingRope().projectileId, 5);
+  EXPECT_EQ(weapon->GetPendingRope().partIndex, -1);
+  EXPECT_EQ(weapon->GetPendingRope().target, 6u);
+  weapon->PostUpdate();
+  EXPECT_FALSE(weapon->GetPendingRope().pending);
 }
 
 TEST_F(NetComponentTest, TheTraceOfAMemberPrintsItsScalarsAndAnswersFalseForContainers) {

@@ -19,7 +19,7 @@
 #include "game/net/instances/NetInstance.h"
 #include "game/net/components/NetLootComponent.h"
 #include "game/net/components/NetWeaponComponent.h"
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/objects/NetObject.h"
 #include "game/net/components/NetPortableComponent.h"

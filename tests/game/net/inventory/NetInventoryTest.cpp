@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/player/NetInventory.h"
+#include "game/net/inventory/NetInventory.h"
 #include "game/net/wire/GeneratedCalls.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/objects/DOClass.h"
@@ -155,18 +155,15 @@ TEST_F(NetInventoryTest, TheStubsWriteTheirArgumentsAndTheDispatchReachesTheGame
   EXPECT_EQ(Dispatch(*inventory, u"RMC_GiveItem", {0x09, 0x00, 0x00, 0x00, 0x01}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(Dispatch(*inventory, u"RMC_SetAmmo", {0x03, 0x00, 0x00, 0x00, 0x10, 0x00}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(Dispatch(*inventory, u"RMC_RequestInventoryReload", {}), Corvane::kOutcomeCallSuccess);
-  ASSERT_EQ(inventory->GetItemsToGive().size(), 1u);
-  EXPECT_EQ(inventory->GetItemsToGive()[0], std::make_pair(9u, true));
-  ASSERT_EQ(inventory->GetAmmoSet().size(), 1u);
-  EXPECT_EQ(inventory->GetAmmoSet()[0].amount, 16);
-  EXPECT_EQ(inventory->GetReloadRequests(), 1u);
+  ASSERT_EQ(inventory->GetPendingGrants().size(), 1u);
+  EXPECT_EQ(inventory->GetPendingGrants()[0].item, 9u);
+  EXPECT_TRUE(inventory->GetPendingGrants()[0].flag);
   EXPECT_EQ(Dispatch(*inventory, u"RMC_GiveAmmo", {0x03, 0x00, 0x00}), Corvane::kOutcomeErrorInvalidParameters);
-  EXPECT_TRUE(inventory->GetAmmoGiven().empty());
 
   // "RMC_GiveItem" received on a duplica queues nothing.
   auto* duplica = Duplica<zyn::NetInventory>(kInventoryClassId, 8);
   EXPECT_EQ(Dispatch(*duplica, u"RMC_GiveItem", {0x09, 0x00, 0x00, 0x00, 0x01}), Corvane::kOutcomeCallSuccess);
-  EXPECT_TRUE(duplica->GetItemsToGive().empty());
+  EXPECT_TRUE(duplica->GetPendingGrants().empty());
   duplica->DeleteMain();
 }
 
