@@ -9,7 +9,7 @@
 
 #include "game/net/instances/NetProjectile.h"
 #include "game/net/npc/NetAI.h"
-#include "game/net/player/NetSeize.h"
+#include "game/net/npc/NetSeize.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/protocol/RMCContext.h"
