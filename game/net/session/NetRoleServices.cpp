@@ -2,6 +2,7 @@
 
 #include "engine/instance/componentcore/NetInstanceCallback.h"
 #include "game/net/npc/GameNpcNetwork.h"
+#include "game/net/npc/NetInSightClient.h"
 #include "game/net/npc/NetTransitionQueue.h"
 #include "game/net/session/GameBirthQueueNetwork.h"
 #include "game/net/session/GameEffectsNetwork.h"
@@ -19,6 +20,7 @@ void InstallNetRoleServices() {
   static GameBirthQueueNetwork births;
   static GameEffectsNetwork effects;
   static GameNpcNetwork npcs;
+  static NetInSightClient sight;
   static NetTransitionQueue transitions(TransitionQueueSlot().Get());
   NetworkNeighbourSlot().Install(neighbour);
   HealthNetworkSlot().Install(health);
@@ -26,6 +28,7 @@ void InstallNetRoleServices() {
   BirthQueueNetworkSlot().Install(births);
   EffectsNetworkSlot().Install(effects);
   NpcNetworkSlot().Install(npcs);
+  InSightClientSlot().Install(sight);
   TransitionQueueSlot().Install(transitions);
   SetNetCallbackGoneHook(&DropNetCallbackPairs);
 }

@@ -105,7 +105,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"DamageReports", kMultiplayer},
     {"FriendlyDamageRules", kMultiplayer},
     {"GameRulesManager", kMultiplayer},
-    {"InSightClientBase", kMultiplayer},
     {"InstanceNetCalls", kMultiplayer},
     {"MeleeNetwork", kMultiplayer},
     {"MultiplayerAdaptationManager", kMultiplayer},
