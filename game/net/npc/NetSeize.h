@@ -1,39 +1,27 @@
 #pragma once
-// The replicated melee seize between a player and an NPC, over the generated NetSeize. The
-// seize code joins it with the struggle; until then the calls keep what they carried: the
-// player's input, the meter, the state and goal statuses, the follow-up and the abort.
+// The replicated melee seize between an NPC and a player, over the generated NetSeize. The
+// host, where the NPC runs, makes one per NPC in a seize and drives the struggle through its
+// calls; every other station learns the pair from the dataset and hands each call to the
+// seize records of the two characters it names. The player's station sends its input back.
 //
-//   seize->RMC_UpdateMeter(context, 0.5f);    // the stub, to the other side's station
+//   zyn::NetSeize::Create(npc, player, attackIndex, true, startTime);   // host
+//   if (zyn::NetSeize* seize = zyn::NetSeize::Find(npc, &player)) seize->UpdateMeter(0.5f);
 
 #include <cstdint>
 
 #include "game/net/generated/NetSeize_DO.h"
+#include "game/player/services/objects/SeizeServices.h"
 
 namespace zyn {
 
-class NetSeize : public Corvane::_DO_NetSeize {
- public:
-  /// The struggle's states the calls set.
-  static constexpr int32_t kStateActionBegun = 3;
-  static constexpr int32_t kStateAborted = 7;
-  static constexpr int32_t kStateResultByDeath = 10;
-  /// The goal statuses a result by death gives the side that died and the one that lived.
-  static constexpr int32_t kGoalDied = 4;
-  static constexpr int32_t kGoalSurvived = 1;
+class Instance;
 
-  /// What the calls carried so far.
-  struct Struggle {
-    int32_t inputAction = 0;
-    float meter = 0.0f;
-    int32_t state = 0;
-    int32_t attackerGoalStatus = 0;
-    int32_t defenderGoalStatus = 0;
-    bool followUpByAttacker = false;
-    int32_t followUpAttack = -1;
-    uint64_t followUpStart = 0;
-    bool meterZero = false;
-    bool meterMax = false;
-    uint32_t waits = 0;
+class NetSeize : public Corvane::_DO_NetSeize, public NetSeizeLink {
+ public:
+  /// The instances a seize's ids name, when both are bound and the NPC has its component.
+  struct Pair {
+    Instance* npc = nullptr;
+    Instance* player = nullptr;
   };
 
   NetSeize() = default;
@@ -46,36 +34,57 @@ class NetSeize : public Corvane::_DO_NetSeize {
   using Corvane::_DO_NetSeize::RMC_StateWaiting;
   using Corvane::_DO_NetSeize::RMC_UpdateMeter;
 
-  void RMC_Abort() { struggle_.state = kStateAborted; }
-  void RMC_FollowUp(bool attacker, int32_t attackIndex, uint64_t startTime) {
-    struggle_.followUpByAttacker = attacker;
-    struggle_.followUpAttack = attackIndex;
-    struggle_.followUpStart = startTime;
-  }
-  void RMC_PlayerInput(int32_t inputAction) { struggle_.inputAction = inputAction; }
-  void RMC_SetActionBegin() { struggle_.state = kStateActionBegun; }
-  /// `defenderDeath` is not used: the attacker's death decides.
-  void RMC_SetResultDeath(bool attackerDeath, bool /*defenderDeath*/) {
-    struggle_.attackerGoalStatus = attackerDeath ? kGoalDied : kGoalSurvived;
-    struggle_.defenderGoalStatus = attackerDeath ? kGoalSurvived : kGoalDied;
-    struggle_.state = kStateResultByDeath;
-  }
-  void RMC_SetResults(int32_t attackerGoalStatus, int32_t defenderGoalStatus, int32_t seizeState) {
-    struggle_.attackerGoalStatus = attackerGoalStatus;
-    struggle_.defenderGoalStatus = defenderGoalStatus;
-    struggle_.state = seizeState;
-  }
-  void RMC_StateWaiting(bool meterZero, bool meterMax) {
-    struggle_.meterZero = meterZero;
-    struggle_.meterMax = meterMax;
-    ++struggle_.waits;
-  }
-  void RMC_UpdateMeter(float meter) { struggle_.meter = meter; }
+  /// Host: deletes the NPC's earlier seize, then makes and publishes this one; false without
+  /// both instances, an NPC component, a session or a player, or when the kit refuses.
+  static bool Create(Instance* npc, Instance* player, int32_t attackIndex, bool npcIsAttacker, uint64_t startTime);
+  /// The last seize in store order whose NPC id names the instance's replicated object (and,
+  /// given a second instance, whose player id names its); null without a session or a match.
+  static NetSeize* Find(const Instance& npc, const Instance* player);
+  /// The pair the ids name now; empty until both characters are bound.
+  Pair Resolve() const;
 
-  const Struggle& GetStruggle() const { return struggle_; }
+  // --- What the seize code sends and reads (NetSeizeLink) ---
+  NetSeizeData RefreshDataset() override;
+  Instance* PlayerInstance() override { return Resolve().player; }
+  /// To the host (0x404).
+  bool PlayerInput(int32_t action) override;
+  /// To every duplica (0x204; the meter 0x20C, unreliable).
+  void FollowUp(bool attackerFollowedUp, int32_t index, uint64_t startTime) override;
+  void StateWaiting(bool atZero, bool atMax) override;
+  void SetResults(int32_t attackerGoal, int32_t defenderGoal, int32_t state) override;
+  void SetActionBegin() override;
+  void SetResultDeath(bool attackerKilled, bool defenderKilled) override;
+  void UpdateMeter(float meter) override;
+  void Abort() override;
+  int32_t TakeRemoteInput() override;
+  float ExchangeSeenMeter(float meter) override;
+
+  // --- Remote calls as they arrive: nothing while the pair does not resolve ---
+  void RMC_Abort();
+  void RMC_FollowUp(bool attacker, int32_t attackIndex, uint64_t startTime);
+  void RMC_PlayerInput(int32_t inputAction);
+  void RMC_SetActionBegin();
+  void RMC_SetResultDeath(bool attackerDeath, bool defenderDeath);
+  void RMC_SetResults(int32_t attackerGoalStatus, int32_t defenderGoalStatus, int32_t seizeState);
+  void RMC_StateWaiting(bool meterZero, bool meterMax);
+  void RMC_UpdateMeter(float meter);
+
+  /// Binds the pair's records when it resolves, and is never queued: a duplica stays unready,
+  /// so its calls are approved only while the session plays.
+  void OnSetUp() override;
+  /// A duplica leaving the store unbinds its NPC's seize.
+  void OnOperationEnd(Corvane::DOOperation& operation) override;
+
+  /// The last input the player's station sent, -1 for none.
+  int32_t GetPlayerInput() const { return playerInput_; }
 
  private:
-  Struggle struggle_;
+  /// Sends through a one-way context with the flags; false when the kit refused it.
+  template <class Send>
+  bool SendWith(uint32_t flags, Send send);
+
+  int32_t playerInput_ = -1;
+  float seenMeter_ = 0.0f;
 };
 
 }  // namespace zyn

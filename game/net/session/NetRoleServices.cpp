@@ -3,6 +3,7 @@
 #include "engine/instance/componentcore/NetInstanceCallback.h"
 #include "game/net/npc/GameNpcNetwork.h"
 #include "game/net/npc/NetInSightClient.h"
+#include "game/net/npc/NetSeizeServices.h"
 #include "game/net/npc/NetTransitionQueue.h"
 #include "game/net/session/GameBirthQueueNetwork.h"
 #include "game/net/session/GameEffectsNetwork.h"
@@ -21,6 +22,7 @@ void InstallNetRoleServices() {
   static GameEffectsNetwork effects;
   static GameNpcNetwork npcs;
   static NetInSightClient sight;
+  static NetSeizeServices seizes(SeizeServicesSlot().Get());
   static NetTransitionQueue transitions(TransitionQueueSlot().Get());
   NetworkNeighbourSlot().Install(neighbour);
   HealthNetworkSlot().Install(health);
@@ -29,6 +31,7 @@ void InstallNetRoleServices() {
   EffectsNetworkSlot().Install(effects);
   NpcNetworkSlot().Install(npcs);
   InSightClientSlot().Install(sight);
+  SeizeServicesSlot().Install(seizes);
   TransitionQueueSlot().Install(transitions);
   SetNetCallbackGoneHook(&DropNetCallbackPairs);
 }

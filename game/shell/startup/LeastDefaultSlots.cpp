@@ -211,7 +211,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"ScriptAnimationLayer", kShellWiring},
     {"ScriptEventValues", kShellWiring},
     {"SegmentLinks", kShellWiring},
-    {"SeizeServices", kShellWiring},
     {"SoundInputHooks", kShellWiring},
     {"SpawnEntries", kShellWiring},
     {"SpawnParts", kShellWiring},

@@ -171,15 +171,8 @@ TEST_F(NetInstanceKindsTest, ASeizeCarriesItsDataOnlyWithItsCreationAndItsCallsT
   for (const Case& c : cases)
     EXPECT_EQ(Dispatch(*seize, c.method, c.arguments), Corvane::kOutcomeCallSuccess)
         << std::string(c.method, c.method + std::char_traits<char16_t>::length(c.method));
-  const zyn::NetSeize::Struggle& struggle = seize->GetStruggle();
-  EXPECT_EQ(struggle.inputAction, 5);
-  EXPECT_FALSE(struggle.followUpByAttacker);
-  EXPECT_EQ(struggle.followUpAttack, 4);
-  EXPECT_EQ(struggle.followUpStart, 16u);
-  EXPECT_TRUE(struggle.meterZero);
-  EXPECT_EQ(struggle.meter, 0.5f);
-  EXPECT_EQ(struggle.attackerGoalStatus, 2);
-  EXPECT_EQ(struggle.state, zyn::NetSeize::kStateAborted);
+  // Its characters are not bound: only the host's copy of the player's input is kept.
+  EXPECT_EQ(seize->GetPlayerInput(), 5);
   EXPECT_EQ(Dispatch(*seize, u"RMC_SetResults", {0x02, 0, 0, 0}), Corvane::kOutcomeErrorInvalidParameters);
 }
 
