@@ -12,6 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "game/net/npc/NetAI.h"
 #include "game/net/npc/NetAINpc.h"
+#include "game/net/wire/GeneratedCalls.h"
 #include "net/objects/DOOperations.h"
 #include "tests/game/net/NetInstanceWorld.h"
 

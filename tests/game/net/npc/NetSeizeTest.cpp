@@ -109,6 +109,11 @@ TEST_F(NetSeizeTest, ASeizeWhoseCharactersAreNotBoundStaysInert) {
   EXPECT_EQ(seize->GetPlayerInput(), -1) << "no action below 0";
   EXPECT_EQ(seize->ExchangeSeenMeter(0.25f), 0.0f);
   EXPECT_EQ(seize->ExchangeSeenMeter(0.75f), 0.25f);
+  // A copy is never queued for its initialisation: the approval hook lets its calls in only
+  // while the session plays.
+  auto* copy = StoredDuplica<zyn::NetSeize>(kSeizeId, 9);
+  EXPECT_FALSE(copy->IsReady());
+  EXPECT_FALSE(copy->IsInitialized());
 }
 
 TEST_F(NetSeizeTest, TheHostsCallsGoToTheStationsHoldingADuplicaTheMeterUnreliably) {
