@@ -46,7 +46,7 @@
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
 #include "game/net/player/NetPlayerInfoStats.h"
-#include "game/net/player/NetSeize.h"
+#include "game/net/npc/NetSeize.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/objects/NetDebuggerCom.h"
 #include "game/net/objects/NetGame.h"

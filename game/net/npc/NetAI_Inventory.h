@@ -1,11 +1,12 @@
 #pragma once
-// A replicated NPC's dataset: the NPC's inventory state and equipped weapons. The game's hook that
-// applies a received update to the NPC joins it with the replicated objects.
+// A replicated NPC's dataset 11: the NPC's equipped weapons and the weapon it holds. An update
+// that arrives on a duplica is applied to the NPC.
 
 #include "game/net/generated/NetAI_DDL.h"
+#include "game/net/npc/NetAIDataSet.h"
 
 namespace zyn {
 
-class NetAI_Inventory : public Corvane::_DS_NetAI_Inventory {};
+class NetAI_Inventory : public NetAIDataSet<Corvane::_DS_NetAI_Inventory, 11> {};
 
 }  // namespace zyn

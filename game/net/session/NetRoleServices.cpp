@@ -1,6 +1,10 @@
 #include "game/net/session/NetRoleServices.h"
 
 #include "engine/instance/componentcore/NetInstanceCallback.h"
+#include "game/net/npc/GameNpcNetwork.h"
+#include "game/net/npc/NetInSightClient.h"
+#include "game/net/npc/NetSeizeServices.h"
+#include "game/net/npc/NetTransitionQueue.h"
 #include "game/net/session/GameBirthQueueNetwork.h"
 #include "game/net/session/GameEffectsNetwork.h"
 #include "game/net/session/GameHealthNetwork.h"
@@ -16,11 +20,19 @@ void InstallNetRoleServices() {
   static GamePlayerSessionService player;
   static GameBirthQueueNetwork births;
   static GameEffectsNetwork effects;
+  static GameNpcNetwork npcs;
+  static NetInSightClient sight;
+  static NetSeizeServices seizes(SeizeServicesSlot().Get());
+  static NetTransitionQueue transitions(TransitionQueueSlot().Get());
   NetworkNeighbourSlot().Install(neighbour);
   HealthNetworkSlot().Install(health);
   PlayerSessionServiceSlot().Install(player);
   BirthQueueNetworkSlot().Install(births);
   EffectsNetworkSlot().Install(effects);
+  NpcNetworkSlot().Install(npcs);
+  InSightClientSlot().Install(sight);
+  SeizeServicesSlot().Install(seizes);
+  TransitionQueueSlot().Install(transitions);
   SetNetCallbackGoneHook(&DropNetCallbackPairs);
 }
 

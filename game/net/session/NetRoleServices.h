@@ -1,8 +1,10 @@
 #pragma once
 // The answers of the network manager to the lower layers' seams that ask only the role or
 // the clock: the gameplay components' network neighbour, the health components' network
-// role and clock, the player's session, the pending births' role and the effects' network
-// game, and the hook by which a component's end drops its queued callbacks.
+// role and clock, the player's session, the pending births' role, the effects' network
+// game, the NPC code's session and NetAI answers, the NPC population's in-sight sensors, the
+// melee seize's replicated objects, the state controls' replicated transitions, and the hook
+// by which a component's end drops its queued callbacks.
 //
 //   zyn::InstallNetRoleServices();   // once, as the game makes its network manager
 

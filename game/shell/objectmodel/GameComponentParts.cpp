@@ -27,6 +27,7 @@
 #include "game/components/weapons/WeaponComponentArray.h"
 #include "game/components/projectiles/ImpaleComponent.h"
 #include "game/components/projectiles/ProjectileComponentArray.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/shell/loop/GameFlowState.h"
 #include "game/components/weapons/WeaponData.h"
 #include "game/components/inventory/InventoryArrays.h"
@@ -83,7 +84,7 @@ class GameComponentParts final : public ComponentBlockParts {
     const auto* entry = object != nullptr ? static_cast<const SoundComponentEntry*>(object->block.Definition(ComponentWord::kSound)) : nullptr;
     return entry != nullptr && entry->count != 0;
   }
-  bool RunsAiControllers() override { return true; }  // single player: this station hosts
+  bool RunsAiControllers() override { return !NetManagerBase::IsClient(); }
   void SetUpAnimation(Instance&, const void*) override {}
   void Create(ComponentWord word, Instance& instance, const void* definition) override {
     switch (word) {

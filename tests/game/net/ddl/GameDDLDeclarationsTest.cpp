@@ -24,7 +24,7 @@
 #include "game/net/objects/NetObject.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/instances/NetProjectile.h"
-#include "game/net/player/NetSeize.h"
+#include "game/net/npc/NetSeize.h"
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/chat/NetTextCom.h"
 #include "game/net/chat/NetVoiceCom.h"

@@ -9,7 +9,7 @@
 
 #include "game/net/instances/NetProjectile.h"
 #include "game/net/npc/NetAI.h"
-#include "game/net/player/NetSeize.h"
+#include "game/net/npc/NetSeize.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "net/objects/builtin/RootDOClass.h"
 #include "net/objects/protocol/RMCContext.h"
@@ -91,11 +91,12 @@ TEST_F(NetInstanceKindsTest, TheNPCKeepsWhichStationsSeeItAndItsCoverPoint) {
                       static_cast<uint8_t>(station.GetValue() >> 16), static_cast<uint8_t>(station.GetValue() >> 24),
                       0x01}),
             Corvane::kOutcomeCallSuccess);
-  ASSERT_EQ(npc->GetSeenOnStations().size(), 1u);
-  EXPECT_TRUE(npc->GetSeenOnStations().at(station.GetValue()));
+  ASSERT_EQ(npc->GetSeenBy().size(), 1u);
+  EXPECT_EQ(npc->GetSeenBy()[0].station, station.GetValue());
+  EXPECT_TRUE(npc->GetSeenBy()[0].seen);
   npc->RMC_SeenOnStation(objects_test::StationHandle(9), true);  // no such station
   npc->RMC_SeenOnStation(Corvane::DOHandle::Make(kAIId, 5), true);  // no station at all
-  EXPECT_EQ(npc->GetSeenOnStations().size(), 1u);
+  EXPECT_EQ(npc->GetSeenBy().size(), 1u);
 
   EXPECT_EQ(Dispatch(*npc, u"RMC_CoverPointActive", {0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x01}), Corvane::kOutcomeCallSuccess);
   ASSERT_NE(npc->GetCoverPoint(), nullptr);
@@ -103,7 +104,6 @@ TEST_F(NetInstanceKindsTest, TheNPCKeepsWhichStationsSeeItAndItsCoverPoint) {
   EXPECT_EQ(npc->GetCoverPoint()->unitID, 7u);
   EXPECT_EQ(Dispatch(*npc, u"RMC_CoverPointActive", {0x02, 0, 0, 0, 0x07, 0, 0, 0, 0x00}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(npc->GetCoverPoint(), nullptr);
-  EXPECT_FALSE(npc->IsCoverPointActive());
   // The instance's calls still reach an NPC.
   EXPECT_EQ(Dispatch(*npc, u"RMC_SendEvent", {0x01, 0, 0, 0}), Corvane::kOutcomeCallSuccess);
   EXPECT_EQ(std::string(npc->GetLastCall().method), "RMC_SendEvent");
@@ -171,15 +171,8 @@ TEST_F(NetInstanceKindsTest, ASeizeCarriesItsDataOnlyWithItsCreationAndItsCallsT
   for (const Case& c : cases)
     EXPECT_EQ(Dispatch(*seize, c.method, c.arguments), Corvane::kOutcomeCallSuccess)
         << std::string(c.method, c.method + std::char_traits<char16_t>::length(c.method));
-  const zyn::NetSeize::Struggle& struggle = seize->GetStruggle();
-  EXPECT_EQ(struggle.inputAction, 5);
-  EXPECT_FALSE(struggle.followUpByAttacker);
-  EXPECT_EQ(struggle.followUpAttack, 4);
-  EXPECT_EQ(struggle.followUpStart, 16u);
-  EXPECT_TRUE(struggle.meterZero);
-  EXPECT_EQ(struggle.meter, 0.5f);
-  EXPECT_EQ(struggle.attackerGoalStatus, 2);
-  EXPECT_EQ(struggle.state, zyn::NetSeize::kStateAborted);
+  // Its characters are not bound: only the host's copy of the player's input is kept.
+  EXPECT_EQ(seize->GetPlayerInput(), 5);
   EXPECT_EQ(Dispatch(*seize, u"RMC_SetResults", {0x02, 0, 0, 0}), Corvane::kOutcomeErrorInvalidParameters);
 }
 
