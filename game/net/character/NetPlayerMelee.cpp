@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/math/Matrix.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/math/Vector.h"
 #include "engine/instance/Instance.h"
 #include "game/net/character/NetPlayerLookups.h"
@@ -17,7 +18,6 @@ namespace zyn {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 /// The team of the co-operative rules' players.
 constexpr int32_t kCoopTeam = 4;
 

@@ -25,7 +25,8 @@ namespace {
 constexpr float kDegreesPerRadian = 57.295776f;
 constexpr float kStepsPerDegree = 0.5f;
 
-uint32_t NetHandleOf(const Instance* instance) {
+// The instance's replicated handle while it names a live replicated instance; 0 otherwise.
+uint32_t LiveNetHandleOf(const Instance* instance) {
   if (instance == nullptr || instance->netHandle == 0) return 0;
   return NetInstance::Resolve(instance->netHandle) != nullptr ? instance->netHandle : 0;
 }
@@ -65,15 +66,15 @@ NetAI* NetAI::CreateForInstance(Instance& instance) {
 }
 
 void NetAI::SetBestTarget(const Instance* instance) {
-  if (IsSettledMaster()) bestTargetCopy_ = NetHandleOf(instance);
+  if (IsSettledMaster()) bestTargetCopy_ = LiveNetHandleOf(instance);
 }
 
 void NetAI::SetCurrentTarget(const Instance* instance) {
-  if (IsSettledMaster()) currentTargetCopy_ = NetHandleOf(instance);
+  if (IsSettledMaster()) currentTargetCopy_ = LiveNetHandleOf(instance);
 }
 
 void NetAI::SetUsableObject(const Instance* instance) {
-  if (IsSettledMaster()) usableCopy_ = NetHandleOf(instance);
+  if (IsSettledMaster()) usableCopy_ = LiveNetHandleOf(instance);
 }
 
 void NetAI::SetTurnAngle(float radians, bool force) {
