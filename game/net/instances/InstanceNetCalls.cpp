@@ -22,14 +22,6 @@ constexpr uint32_t kToDuplicas = CallContext::kOneWay | CallContext::kToDuplicas
 constexpr uint32_t kToEveryStation = CallContext::kOneWay | CallContext::kToAllStations;
 constexpr uint32_t kToTheMaster = CallContext::kOneWay | CallContext::kToMaster;
 
-NetVector3 ToNet(const Vector3& v) {
-  NetVector3 out;
-  out.m_x = v.x;
-  out.m_y = v.y;
-  out.m_z = v.z;
-  return out;
-}
-
 // Sends one call through a one-way context of the flags, released once it is on its way.
 template <class Send>
 void Call(uint32_t flags, Send&& send) {
@@ -54,14 +46,14 @@ class NetInstanceCalls final : public InstanceNetCalls {
   void BroadcastWarp(NetInstance& object) override {
     const Instance* instance = object.GetGameInstance();
     if (instance == nullptr) return;
-    const NetVector3 at = ToNet(instance->position);
+    const NetVector3 at = ToNetVector(instance->position);
     Call(kToEveryStation, [&](Corvane::RMCContext& call) { object.RMC_ForcePosition(call, at, false); });
   }
 
   bool Migrate(NetInstance&, Instance&, MigrationDone) override { return false; }
 
   void SendPlatformAttach(NetInstance& rider, Instance& platform, int32_t segment, const Vector3& offset) override {
-    const NetVector3 by = ToNet(offset);
+    const NetVector3 by = ToNetVector(offset);
     const auto slot = static_cast<int8_t>(segment);
     Call(kToEveryStation,
          [&](Corvane::RMCContext& call) { rider.RMC_ForceAttach(call, platform.netHandle, slot, by); });

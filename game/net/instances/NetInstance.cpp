@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -11,11 +12,31 @@
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/LastError.h"
+#include "net/kit/statistics/RateCounter.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/ObjectErrors.h"
 
 namespace zyn {
+
+namespace {
+
+// The set instance variable that keeps the network's position and rotation off a duplica.
+constexpr const char* kSkipSynchronizationVariable = "mp_skip_synchronization";
+// The bytes of the debugged datasets' fields: three floats, three 16-bit angles, three bytes
+// and a float.
+constexpr uint32_t kPositionBytes = 3 * sizeof(float);
+constexpr uint32_t kRotationBytes = 3 * sizeof(int16_t);
+constexpr uint32_t kAnimationBytes = 3 * sizeof(uint8_t) + sizeof(float);
+
+// The updates of the dataset's type that went out (0 while its counters do not exist).
+template <class DataSet>
+uint32_t UpdatesSent(const DataSet& dataset) {
+  Corvane::RateCounter* updates = dataset.Statistics().GetUpdates();
+  return updates != nullptr ? updates->GetTotal() : 0;
+}
+
+}  // namespace
 
 NetInstance::NetInstance() {
   // Nothing rides on a platform, and no instance of the birth is its parent, until the game says so.
@@ -66,6 +87,21 @@ void NetInstance::DebugDescribe() {
   const char* name = gameInstance_ != nullptr ? gameInstance_->GetObjectName() : nullptr;
   AppendNetDebugText(debugger->text, "(Updates %s) (%s)", updatesEnabled_ ? "Enabled" : "Disabled",
                      name != nullptr ? name : "");
+}
+
+void NetInstance::DebugDumpDataSets() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
+  if (debugger == nullptr || !IsSettledMaster()) return;
+  NetDebugText& text = debugger->text;
+  AppendNetDebugText(text, "\n    m_dsPos(%u) size(%u)", UpdatesSent(m_dsPos), kPositionBytes);
+  AppendNetDebugText(text, "\n    m_dsRot(%u|%d) size(%u)", UpdatesSent(m_dsRot), 0, kRotationBytes);
+  AppendNetDebugText(text, "\n    m_dsBirth(%u)", UpdatesSent(m_dsBirth));
+  AppendNetDebugText(text, "\n    m_dsAnimationState(%u) size(%u)", UpdatesSent(m_dsAnimationState), kAnimationBytes);
+}
+
+bool NetInstance::SkipsSynchronization() const {
+  return VariableRef::MakeInstanceVariable(*gameInstance_, kSkipSynchronizationVariable).GetBool();
 }
 
 void NetInstance::RunNetSyncTriggers() {
@@ -126,19 +162,11 @@ void NetPersistentDataArray::AfterOperation(Corvane::DOOperation& operation) {
 }
 
 void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }
-void NetInstance::RMC_Detach() { Record("RMC_Detach"); }
 
 void NetInstance::RMC_EnableDynamicMarkup(const NetVector3& endPos, uint32_t iHandle) {
   Call& call = Record("RMC_EnableDynamicMarkup");
   call.vector = {endPos.m_x, endPos.m_y, endPos.m_z};
   call.first = iHandle;
-}
-
-void NetInstance::RMC_ForceAttach(uint32_t attachToHandle, int8_t segment, const NetVector3& pos) {
-  Call& call = Record("RMC_ForceAttach");
-  call.first = attachToHandle;
-  call.integer = segment;
-  call.vector = {pos.m_x, pos.m_y, pos.m_z};
 }
 
 void NetInstance::RMC_ForcePosition(const NetVector3& pos, bool zeroVelocity) {

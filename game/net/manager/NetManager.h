@@ -21,9 +21,11 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "engine/instance/uber/UberReplicas.h"
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/physics/components/DestructibleParts.h"
+#include "game/net/instances/InstanceUberReplicas.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetTaskLists.h"
@@ -122,6 +124,8 @@ class NetManager final : public NetManagerBase {
 
   ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
+  InstanceUberReplicas uberReplicas_;
+  ScopedService<UberReplicas> useUberReplicas_{UberReplicasSlot(), uberReplicas_};
   NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
