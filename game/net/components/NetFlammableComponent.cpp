@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/instance/components/FlammableComponentArray.h"
 #include "net/objects/protocol/RMCContext.h"
 
 namespace zyn {
@@ -26,6 +27,10 @@ void NetFlammableComponent::SetState(int8_t fromBurnState, int8_t burnStateTrans
   mFlammableData.mFromBurnState = fromBurnState;
   mFlammableData.mBurnStateTransition = burnStateTransition;
   if (changed && IsSettledMaster()) UpdateDataSet(&mFlammableData);
+}
+
+ISavableComponent* NetFlammableComponent::FindGameComponent() const {
+  return FindFlammableComponent(GetOwnerInstance());
 }
 
 }  // namespace zyn

@@ -3,30 +3,24 @@
 #include "engine/core/math/Vector.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "game/components/families/portable/PortableCarry.h"
-#include "game/net/components/ComponentOwner.h"
-#include "game/net/instances/NetInstance.h"
+#include "game/net/objects/NetVector3.h"
 
 namespace zyn {
 
-namespace {
-Vector3 PortablePoint(const NetVector3& vector) { return {vector.m_x, vector.m_y, vector.m_z, 0.0f}; }
-}  // namespace
+PortableComponent* NetPortableComponent::FindPortable() const { return FindPortableComponent(GetOwnerInstance()); }
 
-PortableComponent* NetPortableComponent::FindPortable() const {
-  const NetInstance* owner = FindOwnerInstance(*this);
-  return owner != nullptr ? FindPortableComponent(owner->GetGameInstance()) : nullptr;
-}
+ISavableComponent* NetPortableComponent::FindGameComponent() const { return FindPortable(); }
 
 void NetPortableComponent::RMC_HangToZipline(const NetVector3& vStartPosition, const NetVector3& vEndPosition,
                                              uint32_t initialTime) {
   if (PortableComponent* portable = FindPortable())
-    ReplayPortableSlide(*portable, PortablePoint(vStartPosition), PortablePoint(vEndPosition), initialTime);
+    ReplayPortableSlide(*portable, FromNetVector(vStartPosition), FromNetVector(vEndPosition), initialTime);
 }
 
 void NetPortableComponent::RMC_Throw(const NetVector3& vPosition, const NetVector3& vRightVec,
                                      const NetVector3& vThrowVec) {
   if (PortableComponent* portable = FindPortable())
-    ReplayPortableThrow(*portable, PortablePoint(vPosition), PortablePoint(vRightVec), PortablePoint(vThrowVec));
+    ReplayPortableThrow(*portable, FromNetVector(vPosition), FromNetVector(vRightVec), FromNetVector(vThrowVec));
 }
 
 }  // namespace zyn

@@ -12,7 +12,6 @@
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/LastError.h"
-#include "net/kit/statistics/RateCounter.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/ObjectErrors.h"
@@ -28,13 +27,6 @@ constexpr const char* kSkipSynchronizationVariable = "mp_skip_synchronization";
 constexpr uint32_t kPositionBytes = 3 * sizeof(float);
 constexpr uint32_t kRotationBytes = 3 * sizeof(int16_t);
 constexpr uint32_t kAnimationBytes = 3 * sizeof(uint8_t) + sizeof(float);
-
-// The updates of the dataset's type that went out (0 while its counters do not exist).
-template <class DataSet>
-uint32_t UpdatesSent(const DataSet& dataset) {
-  Corvane::RateCounter* updates = dataset.Statistics().GetUpdates();
-  return updates != nullptr ? updates->GetTotal() : 0;
-}
 
 }  // namespace
 
@@ -94,10 +86,10 @@ void NetInstance::DebugDumpDataSets() {
   NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
   if (debugger == nullptr || !IsSettledMaster()) return;
   NetDebugText& text = debugger->text;
-  AppendNetDebugText(text, "\n    m_dsPos(%u) size(%u)", UpdatesSent(m_dsPos), kPositionBytes);
-  AppendNetDebugText(text, "\n    m_dsRot(%u|%d) size(%u)", UpdatesSent(m_dsRot), 0, kRotationBytes);
-  AppendNetDebugText(text, "\n    m_dsBirth(%u)", UpdatesSent(m_dsBirth));
-  AppendNetDebugText(text, "\n    m_dsAnimationState(%u) size(%u)", UpdatesSent(m_dsAnimationState), kAnimationBytes);
+  AppendNetDebugText(text, "\n    m_dsPos(%u) size(%u)", m_dsPos.Statistics().GetUpdateTotal(), kPositionBytes);
+  AppendNetDebugText(text, "\n    m_dsRot(%u|%d) size(%u)", m_dsRot.Statistics().GetUpdateTotal(), 0, kRotationBytes);
+  AppendNetDebugText(text, "\n    m_dsBirth(%u)", m_dsBirth.Statistics().GetUpdateTotal());
+  AppendNetDebugText(text, "\n    m_dsAnimationState(%u) size(%u)", m_dsAnimationState.Statistics().GetUpdateTotal(), kAnimationBytes);
 }
 
 bool NetInstance::SkipsSynchronization() const {
