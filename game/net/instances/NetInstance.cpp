@@ -34,6 +34,17 @@ NetInstance::NetInstance() {
   // Nothing rides on a platform, and no instance of the birth is its parent, until the game says so.
   m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle();
   m_dsBirth.m_parentHandle = Corvane::DOHandle();
+  // A birth record names nothing until the master binds its instance: no kind, no entry, no
+  // slot, no parts.
+  m_dsBirth.m_birthFlags = 0;
+  m_dsBirth.m_introUniqID = kNoEntry;
+  m_dsBirth.m_objectUniqID = 0;
+  m_dsBirth.m_sectionIndex = static_cast<int8_t>(kNoAttachSlot);
+  m_dsBirth.m_sectionsAlive = 0;
+  m_dsBirth.m_streamUnitID = 0;
+  m_dsBirth.m_origPos = ToNetVector({});
+  m_dsBirth.m_origRot = ToNetVector({});
+  m_dsBirth.m_streamUnitTr = ToNetVector({});
 }
 
 NetInstance* NetInstance::Resolve(uint32_t handle) {
