@@ -12,6 +12,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
+#include "engine/instance/objects/ObjectNetRecord.h"
 #include "engine/instance/objects/ObjectTable.h"
 #include "engine/instance/streaming/StreamUnit.h"
 #include "game/net/instances/InstanceUberReplicas.h"
@@ -270,5 +271,85 @@ TEST_F(NetInstanceBirthTest, TheDumpListsTheFourDatasetsOnTheSettledMasterOnly) 
   Duplica(96)->DebugDumpDataSets();
   EXPECT_EQ(manager.debugger.text.count, 0);
 }
+
+
+namespace object_net_record_test {
+
+using NetRecordLoadTest = NetInstanceLoadTest;
+
+TEST_F(NetRecordLoadTest, AnObjectsNetLineReachesItsInstancesThroughTheLoadedRecord) {
+  AddObjectList("1\n32,barrel\n");
+  zyn::ReadObjectList();
+  packer::ObjectContents barrel;
+  std::string error;
+  ASSERT_TRUE(packer::ParseObjectSource(
+      "id 32\nnet 1 animation drift 0.5 follow 4 position xy keep-position rotation off override 77\n",
+      "barrel.object.txt", &barrel, &error))
+      << error;
+  AddObject("barrel", barrel);
+  zyn::LoadObject(kBarrelObject);
+  Pump();
+  const zyn::ObjectRecord* record = zyn::IsObjectResident(kBarrelObject);
+  ASSERT_NE(record, nullptr);
+  const zyn::ObjectNetProperties* net = record->facts.netProperties;
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ(net->mode, 1u);
+  EXPECT_TRUE(net->networkAnimation);
+  EXPECT_EQ(net->driftTolerance, 0.5f);
+  EXPECT_EQ(net->followDivisor, 4.0f);
+  EXPECT_TRUE(net->position.enabled);
+  EXPECT_TRUE(net->position.axes[0] && net->position.axes[1] && !net->position.axes[2]);
+  EXPECT_TRUE(net->position.keep);
+  EXPECT_FALSE(net->rotation.enabled);
+  EXPECT_EQ(net->overrideObjectId, 77u);
+  // Its instance's replicated master takes the groups as synchronisation flags: x and y,
+  // the rest kept, no rotation.
+  zyn::Instance& crate = instances.Add(630);
+  crate.objectData = &record->facts;
+  zyn::NetInstance* object = MasterInstance(99);
+  ASSERT_TRUE(object->BindToInstance(crate, zyn::NetInstance::kBirthObject, false));
+  EXPECT_EQ(object->GetSynchronizationFlags(), 0x03);
+  EXPECT_EQ(object->m_dsBirth.m_objectUniqID, 77);
+}
+
+TEST(ObjectNetRecordTest, BrokenNetLinesAreRefusedAndBrokenStoredValuesMended) {
+  const char* const broken[] = {
+      "id 1\nnet\n",
+      "id 1\nnet 1 follow 0.5\n",
+      "id 1\nnet 1 drift -1\n",
+      "id 1\nnet 1 position xx\n",
+      "id 1\nnet 1 position w\n",
+      "id 1\nnet 1 override 0\n",
+      "id 1\nnet 1 sideways\n",
+      "id 1\nnet 1\nnet 2\n",
+  };
+  for (const char* source : broken) {
+    packer::ObjectContents object;
+    std::string error;
+    EXPECT_FALSE(packer::ParseObjectSource(source, "x.object.txt", &object, &error)) << source;
+    EXPECT_FALSE(error.empty()) << source;
+  }
+  zyn::StoredObjectNetRecord stored = {};
+  stored.mode = 2;
+  stored.followDivisor = 0.25f;  // below 1: closes the gap at once
+  stored.driftTolerance = std::numeric_limits<float>::infinity();
+  stored.positionGroup = 0xE1;  // unknown bits beside the enabled one
+  zyn::ObjectNetProperties values;
+  EXPECT_FALSE(zyn::ReadObjectNetRecord(stored, values));
+  EXPECT_EQ(values.followDivisor, 1.0f);
+  EXPECT_EQ(values.driftTolerance, 0.0f);
+  EXPECT_TRUE(values.position.enabled);
+  EXPECT_FALSE(values.position.axes[0]);
+  stored.followDivisor = std::numeric_limits<float>::quiet_NaN();
+  stored.driftTolerance = 1.0f;
+  stored.positionGroup = 0;
+  EXPECT_FALSE(zyn::ReadObjectNetRecord(stored, values));
+  EXPECT_EQ(values.followDivisor, 1.0f);
+  stored.followDivisor = 3.0f;
+  EXPECT_TRUE(zyn::ReadObjectNetRecord(stored, values));
+  EXPECT_EQ(values.followDivisor, 3.0f);
+}
+
+}  // namespace object_net_record_test
 
 }  // namespace
