@@ -123,7 +123,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerNetwork", kMultiplayer},
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
-    {"UberReplicas", kMultiplayer},
     {"UiAccoladeData", kMultiplayer},
     {"UiMatchSessions", kMultiplayer},
     {"UiPlayerProfiles", kMultiplayer},
