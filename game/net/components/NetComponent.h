@@ -48,4 +48,19 @@ class NetComponent : public Corvane::_DO_NetComponent {
   void DeleteWhenOrphaned(Corvane::DOOperation& operation);
 };
 
+/// The host's new twin of the class, owned by the replicated instance of `ownerNetHandle`,
+/// filled by `fill` and published; its handle value, 0 when none could be made (an object
+/// that could not be published is deleted before any station saw it).
+template <class Twin, class Fill>
+uint32_t PublishTwin(uint32_t ownerNetHandle, Fill&& fill) {
+  Twin* twin = Twin::Create(kWaitForTwinObjectId);
+  if (twin == nullptr) return 0;
+  twin->m_ComponentOwner.m_Handle = Corvane::DOHandle(ownerNetHandle);
+  fill(*twin);
+  const uint32_t handle = twin->GetHandle().GetValue();
+  if (twin->Publish(0)) return handle;
+  twin->DeleteMain();
+  return 0;
+}
+
 }  // namespace zyn

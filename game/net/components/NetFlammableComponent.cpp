@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/instance/components/FlammableComponentArray.h"
-#include "net/objects/protocol/RMCContext.h"
+#include "game/net/instances/OneWaySend.h"
 
 namespace zyn {
 
@@ -12,10 +12,9 @@ void NetFlammableComponent::RequestStateTransition(int8_t fromBurnState, int8_t 
     SetState(fromBurnState, burnStateTransition);
     return;
   }
-  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
-  RMC_RequestStateTransition(*call, fromBurnState, burnStateTransition);
-  call->Release();
+  SendOneWay(kOneWayToMaster, [&](Corvane::RMCContext& call) {
+    RMC_RequestStateTransition(call, fromBurnState, burnStateTransition);
+  });
 }
 
 void NetFlammableComponent::RMC_RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition) {

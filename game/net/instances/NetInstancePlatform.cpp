@@ -10,11 +10,10 @@
 #include "engine/instance/componentcore/FrameComponents.h"
 #include "engine/instance/hierarchy/HierarchyComponent.h"
 #include "game/net/instances/NetInstance.h"
+#include "game/net/instances/OneWaySend.h"
 #include "game/net/objects/NetVector3.h"
 #include "game/physics/components/DestructibleComponent.h"
 #include "game/physics/components/DestructibleComponentArray.h"
-#include "net/kit/calls/CallContext.h"
-#include "net/objects/protocol/RMCContext.h"
 
 namespace zyn {
 
@@ -53,10 +52,7 @@ void NetInstance::Detach() {
   m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle();
   UpdateDataSet(&m_dsPlatformInfo);
   m_dsPos.SetExtrapolationState(kPositionRestart);
-  auto* context = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  context->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToDuplicas);
-  RMC_Detach(*context);
-  context->Release();
+  SendOneWay(kOneWayToDuplicas, [this](Corvane::RMCContext& call) { RMC_Detach(call); });
 }
 
 void NetInstance::CheckCarrier() {

@@ -22,7 +22,9 @@
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
 #include "engine/instance/uber/UberReplicas.h"
+#include "game/components/neighbours/MatchNeighbour.h"
 #include "game/net/components/NetDestructibleNetwork.h"
+#include "game/net/components/NetFlagMatch.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/physics/components/DestructibleParts.h"
 #include "game/net/instances/InstanceUberReplicas.h"
@@ -130,6 +132,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
   ScopedService<DestructibleNetwork> useDestructibleNetwork_{DestructibleNetworkSlot(), destructibleNetwork_};
+  NetFlagMatch flagMatch_{MatchNeighbourSlot().Get()};
+  ScopedService<MatchNeighbour> useFlagMatch_{MatchNeighbourSlot(), flagMatch_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};
