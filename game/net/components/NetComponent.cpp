@@ -27,11 +27,14 @@ void NetComponent::DeleteWhenOrphaned(Corvane::DOOperation& operation) {
   if (FindGameComponent() == nullptr) DeleteIfMaster();  // last: the deletion may end this object
 }
 
-void NetComponent::DebugDumpDataSets() {
+void NetComponent::AppendDataSetLine(const char* name, uint32_t updates) {
   NetManagerBase* manager = NetManagerBase::GetInstance();
   NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
-  if (debugger == nullptr || !IsSettledMaster()) return;
-  AppendNetDebugText(debugger->text, "\n    m_ComponentOwner(%u)", m_ComponentOwner.Statistics().GetUpdateTotal());
+  if (debugger != nullptr && IsSettledMaster()) AppendNetDebugText(debugger->text, "\n    %s(%u)", name, updates);
+}
+
+void NetComponent::DebugDumpDataSets() {
+  AppendDataSetLine("m_ComponentOwner", m_ComponentOwner.Statistics().GetUpdateTotal());
 }
 
 }  // namespace zyn

@@ -46,6 +46,8 @@ class NetComponent : public Corvane::_DO_NetComponent {
   /// After a change of master that left this station the master, a twin whose instance or
   /// game component is gone here deletes itself from the session.
   void DeleteWhenOrphaned(Corvane::DOOperation& operation);
+  /// "\n    NAME(COUNT)" into the network debugger's text, on the settled master only.
+  void AppendDataSetLine(const char* name, uint32_t updates);
 };
 
 /// The host's new twin of the class, owned by the replicated instance of `ownerNetHandle`,

@@ -6,7 +6,6 @@
 #include "game/components/families/portable/PortableCarry.h"
 #include "game/components/flags/FlagComponent.h"
 #include "game/net/instances/NetInstance.h"
-#include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
 
 namespace zyn {
@@ -79,10 +78,7 @@ void NetFlagComponent::PreUpdate() {
 
 void NetFlagComponent::DebugDumpDataSets() {
   NetComponent::DebugDumpDataSets();
-  NetManagerBase* manager = NetManagerBase::GetInstance();
-  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
-  if (debugger == nullptr || !IsSettledMaster()) return;
-  AppendNetDebugText(debugger->text, "\n    ds_FlagData(%u)", ds_FlagData.Statistics().GetUpdateTotal());
+  AppendDataSetLine("ds_FlagData", ds_FlagData.Statistics().GetUpdateTotal());
 }
 
 }  // namespace zyn

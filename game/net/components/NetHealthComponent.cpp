@@ -4,8 +4,6 @@
 
 #include "engine/instance/components/health/HealthComponent.h"
 #include "engine/instance/components/health/HealthComponentArray.h"
-#include "game/net/objects/NetDebugger.h"
-#include "game/net/session/NetManagerBase.h"
 
 namespace zyn {
 
@@ -107,10 +105,7 @@ void NetHealthComponent::PreUpdate() {
 
 void NetHealthComponent::DebugDumpDataSets() {
   NetComponent::DebugDumpDataSets();
-  NetManagerBase* manager = NetManagerBase::GetInstance();
-  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
-  if (debugger == nullptr || !IsSettledMaster()) return;
-  AppendNetDebugText(debugger->text, "\n    m_Data(%u)", m_Data.Statistics().GetUpdateTotal());
+  AppendDataSetLine("m_Data", m_Data.Statistics().GetUpdateTotal());
 }
 
 }  // namespace zyn

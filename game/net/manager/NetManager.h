@@ -23,6 +23,8 @@
 #include "engine/instance/components/health/HealthReplication.h"
 #include "engine/instance/uber/UberReplicas.h"
 #include "game/components/neighbours/MatchNeighbour.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/net/components/NetComponentTwins.h"
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetFlagMatch.h"
 #include "game/net/components/NetHealthReplication.h"
@@ -134,6 +136,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<DestructibleNetwork> useDestructibleNetwork_{DestructibleNetworkSlot(), destructibleNetwork_};
   NetFlagMatch flagMatch_{MatchNeighbourSlot().Get()};
   ScopedService<MatchNeighbour> useFlagMatch_{MatchNeighbourSlot(), flagMatch_};
+  NetComponentTwins componentTwins_{NetComponentNeighbourSlot().Get()};
+  ScopedService<NetComponentNeighbour> useComponentTwins_{NetComponentNeighbourSlot(), componentTwins_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

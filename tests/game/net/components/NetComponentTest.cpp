@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/net/components/NetComponentTwins.h"
 #include "game/net/components/NetConsumableComponent.h"
 #include "game/net/components/NetFlagComponent.h"
 #include "game/net/components/NetFlagMatch.h"
@@ -331,6 +333,26 @@ TEST_F(NetComponentTest, TheMatchsFlagSideChecksItsHandlesAndSendsThroughTheFlag
   copy->PreUpdate();
   EXPECT_TRUE(copy->ds_FlagData.m_OwnerIntroHandle.IsEmpty());
   copy->DeleteMain();
+}
+
+TEST_F(NetComponentTest, AConsumableChangeIsAppliedOnItsMasterAndAskedOfItElsewhere) {
+  zyn::LeastNetComponentNeighbour offline;
+  zyn::NetComponentTwins twins(offline);
+  auto* consumable = Master<zyn::NetConsumableComponent>(kConsumableComponentId, 32);
+  const uint32_t handle = consumable->GetHandle().GetValue();
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSetAmount, 4.0f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSubtractAmount, 1.5f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSetGainRate, 0.5f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kAddAmount, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(consumable->GetQuantity(), 2.5f) << "set, then a subtraction; the infinite addition asked nothing";
+  EXPECT_EQ(consumable->GetFillRate(), 0.5f);
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty()) << "the master applies its own changes";
+  auto* copy = StoredDuplica<zyn::NetConsumableComponent>(kConsumableComponentId, 33);
+  twins.RequestConsumable(copy->GetHandle().GetValue(), zyn::ConsumableRequest::kSetDecayRate, 2.0f);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u) << "a duplica asks its master";
+  EXPECT_EQ(copy->GetDrainRate(), 0.0f);
+  twins.RequestConsumable(0, zyn::ConsumableRequest::kSetAmount, 1.0f);  // names nothing: nothing
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
 }
 
 TEST_F(NetComponentTest, LootItemsTravelInOrderAndKindsAboveFourAreSkipped) {
