@@ -25,7 +25,9 @@
 #include "game/components/neighbours/MatchNeighbour.h"
 #include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/net/components/NetComponentTwins.h"
+#include "engine/fx/EffectsNetwork.h"
 #include "game/net/components/NetDestructibleNetwork.h"
+#include "game/net/components/NetEffectsNetwork.h"
 #include "game/net/components/NetFlagMatch.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/physics/components/DestructibleParts.h"
@@ -138,6 +140,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<MatchNeighbour> useFlagMatch_{MatchNeighbourSlot(), flagMatch_};
   NetComponentTwins componentTwins_{NetComponentNeighbourSlot().Get()};
   ScopedService<NetComponentNeighbour> useComponentTwins_{NetComponentNeighbourSlot(), componentTwins_};
+  NetEffectsNetwork effectsNetwork_{EffectsNetworkSlot().Get()};
+  ScopedService<EffectsNetwork> useEffectsNetwork_{EffectsNetworkSlot(), effectsNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

@@ -13,6 +13,9 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/core/statics/Service.h"
+#include "engine/fx/EffectsNetwork.h"
+#include "game/net/components/NetEffectsNetwork.h"
 #include "game/net/components/NetFXComponent.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/instances/NetInstance.h"
@@ -180,6 +183,32 @@ TEST_F(FXAndPortableComponentTest, TheMastersFadeStateGoesOutAndAnOrphanedNewMas
                                               Corvane::ChangeMasterStationOperation::kReasonMigration);
   orphan->OnOperationEnd(moved);
   EXPECT_FALSE(world.outbox.Sent("DELETE").empty()) << "no owner, no effects component: deleted";
+}
+
+TEST_F(FXAndPortableComponentTest, AReplicatedComponentFadesOnlyOnItsTwinsMasterWhichSharesTheFade) {
+  zyn::NetEffectsNetwork network(zyn::EffectsNetworkSlot().Get());
+  zyn::ScopedService<zyn::EffectsNetwork> use(zyn::EffectsNetworkSlot(), network);
+  zyn::FXComponent* effects = zyn::CreateFXComponent(torch, nullptr, nullptr);
+  ASSERT_NE(effects, nullptr);
+  effects->fadeValue = 0.0f;
+  auto* copy = Duplica<zyn::NetFXComponent>(kFXComponentId, 23);
+  Corvane::AddToStoreOperation add(copy, objects_test::StationHandle(2), false);
+  Corvane::ExecuteOperation(*copy, add);
+  effects->netHandle = copy->GetHandle().GetValue();
+  world.outbox.sent.clear();
+  effects->FadeIn(0, 0.0f, false, false);
+  EXPECT_EQ(effects->flags & zyn::FXComponent::kFading, 0u) << "a client leaves the fade to the host";
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty());
+  effects->FadeIn(0, 0.0f, false, true);
+  EXPECT_NE(effects->flags & zyn::FXComponent::kFading, 0u) << "the host's fade arrived and runs";
+
+  auto* master = Master<zyn::NetFXComponent>(kFXComponentId, 24);
+  effects->netHandle = master->GetHandle().GetValue();
+  effects->flags &= ~zyn::FXComponent::kFading;
+  effects->FadeOut(0, 1.0f, false);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u) << "the master sends it to its duplicas";
+  EXPECT_EQ(effects->fadeTarget, 0.0f) << "and fades itself";
+  effects->netHandle = 0;
 }
 
 /// Three floats, as a call's argument bytes carry a NetVector3.
