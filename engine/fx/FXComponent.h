@@ -87,7 +87,9 @@ class FXComponent final : public ISavableComponent {
   const EffectModifierBlock* FindScaleBlock(uint16_t key) const;
 
   /// Fades the component (mode bit 7 clear: its own fade value) to 1 over `seconds`, with
-  /// removeAfter the instance goes when the fade completes.
+  /// removeAfter the instance goes when the fade completes. A component with a replicated
+  /// twin fades only on the twin's master, which shares the fade, unless the fade came from
+  /// the network.
   void FadeIn(uint8_t mode, float seconds, bool removeAfter, bool fromNetwork);
   /// Fades it to 0 over `seconds`.
   void FadeOut(uint8_t mode, float seconds, bool fromNetwork);

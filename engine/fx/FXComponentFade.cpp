@@ -1,6 +1,7 @@
 // The fades of effects components and the per-frame walk of the fading list.
 #include <algorithm>
 
+#include "engine/fx/EffectsNetwork.h"
 #include "engine/fx/FXComponent.h"
 #include "engine/instance/componentcore/ComponentTable.h"
 #include "engine/instance/componentcore/PackedArray.h"
@@ -53,13 +54,15 @@ void FXComponent::JoinFadingList() {
   flags |= kFading;
 }
 
-void FXComponent::FadeIn(uint8_t mode, float seconds, bool removeAfter, bool) {
+void FXComponent::FadeIn(uint8_t mode, float seconds, bool removeAfter, bool fromNetwork) {
+  if (netHandle != 0 && !fromNetwork && !GetEffectsNetwork().ShareFade(*this, {true, mode, seconds})) return;
   StartFade(mode, seconds, 1.0f);
   if (removeAfter) flags |= kRemoveAfterFade;
   JoinFadingList();
 }
 
-void FXComponent::FadeOut(uint8_t mode, float seconds, bool) {
+void FXComponent::FadeOut(uint8_t mode, float seconds, bool fromNetwork) {
+  if (netHandle != 0 && !fromNetwork && !GetEffectsNetwork().ShareFade(*this, {false, mode, seconds})) return;
   StartFade(mode, seconds, 0.0f);
   JoinFadingList();
 }

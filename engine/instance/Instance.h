@@ -36,10 +36,29 @@ struct SoftAccessoryRecord;
 class ActionGraphInstance;
 class SceneEntity;
 
+/// One synchronisation group of an object's network values (position or rotation): whether
+/// the group is synchronised at all, which of its three axes, and whether the others keep
+/// their own values (or take the stored base ones).
+struct ObjectNetSyncGroup {
+  bool enabled = false;
+  bool axes[3] = {false, false, false};
+  bool keep = false;
+};
+
 /// The network values of an object's property record.
 struct ObjectNetProperties {
   /// 0 the player character, 1 or 2 replicated by the host, any other value none.
   uint32_t mode = 0;
+  /// The master's animation commands and time reach the duplicas.
+  bool networkAnimation = false;
+  /// Seconds the master's animation time may drift from the sent one before it is resent.
+  float driftTolerance = 0.0f;
+  /// A duplica's animation time closes this fraction's inverse of its gap each frame.
+  float followDivisor = 1.0f;
+  ObjectNetSyncGroup position;
+  ObjectNetSyncGroup rotation;
+  /// The object id duplicas are born from instead of the master's own; 0 for none.
+  uint32_t overrideObjectId = 0;
 };
 
 /// What the instance layer knows of an instance's object data.

@@ -9,7 +9,9 @@
 // components' datasets by index (profiles and loot), the interaction profiles and loot items
 // as containers, and the weapon's calls (five member vectors as arguments); the seize's
 // dataset fixed at creation and its eight calls; the effect component's fade state and fades
-// and the portable component's throw and zipline calls; the session's
+// and the portable component's throw and zipline calls; a replicated instance received whole
+// (birth record, platform, motion) and born from it with its frames run, and the loot, flag
+// and consumable twins likewise, with the flag's and the consumable's calls; the session's
 // communication object's data records (its settings and its step requests, read whole and
 // by index) and its thirteen calls; bare vectors of bytes and of floats and a list of words;
 // the player (every index 1 to 34, whole with its extrapolated datasets refreshed, its
@@ -37,11 +39,14 @@
 #include "fuzz/net/DiscardedEventLog.h"
 #include "game/net/wire/MemberContainer.h"
 #include "game/net/npc/NetAI.h"
+#include "game/net/components/NetConsumableComponent.h"
 #include "game/net/components/NetFXComponent.h"
+#include "game/net/components/NetFlagComponent.h"
 #include "game/net/components/NetInteractComponentData.h"
 #include "game/net/components/NetLootData.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/components/NetWeaponComponent.h"
+#include "game/net/instances/NetInstance.h"
 #include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
@@ -206,6 +211,25 @@ void Dispatch(Corvane::DOClass& type, const char16_t* const* methods, size_t met
   type.DispatchRMCCall(call);
 }
 
+/// Every dataset of a received object read, then its initialisation (a duplica's birth from
+/// what arrived), its duplica and master frames and its debug dump run on what was read.
+void ReadAllThenRun(Corvane::DOClass& type, const uint8_t* data, size_t size) {
+  Corvane::ByteStream in;
+  in.Append(data, static_cast<uint32_t>(size));
+  const Received object(type);
+  type.ReadAllDataSets(*object, in);
+  auto& received = static_cast<zyn::NetObject&>(*object);
+  received.Initialize();
+  received.PreUpdate();
+  received.PostUpdate();
+  received.DebugDumpDataSets();
+  if (type.IsAKindOf(zyn::NetInstance::StaticClassId())) {
+    auto& instance = static_cast<zyn::NetInstance&>(received);
+    instance.SynchronizeToInstance();
+    instance.ApplyFromDuplica();
+  }
+}
+
 /// An action of the class (or none) with the message as its arguments.
 void Execute(Corvane::DOClass& type, const char16_t* const* actions, size_t actionCount, uint8_t pick,
              const uint8_t* data, size_t size) {
@@ -275,6 +299,9 @@ constexpr const char16_t* kPlayerInfoAnswers[] = {u"RMC_SetConnectionQuality", u
 constexpr const char16_t* kSessionComAnswers[] = {u"RMC_CreatePlayerInfo", u"RMC_RequestNextStep"};
 constexpr const char16_t* kGameMethods[] = {u"RMC_Kick", u"RMC_Logout"};
 constexpr const char16_t* kGameActions[] = {u"LoadUnit", u"UnloadUnit"};
+constexpr const char16_t* kFlagMethods[] = {u"RMC_Capture", u"RMC_Captured", u"RMC_Reset", u"RMC_SetResetPosition"};
+constexpr const char16_t* kConsumableMethods[] = {u"RMC_AddQuantity", u"RMC_SetDrainRate", u"RMC_SetFillRate",
+                                                  u"RMC_SetQuantity"};
 // The player's datasets 0 to 34 and one beyond; the player information's 0 to 7 and one
 // beyond; the rules' 0 to 11 and one beyond; the preferences' and the sensors' likewise.
 constexpr uint8_t kPlayerIndices = 36;
@@ -314,8 +341,11 @@ void RunInput(const uint8_t* data, size_t size) {
   Corvane::DOClass& rules = *Corvane::DOClass::FromClassID(Corvane::_DO_NetGameRules::StaticClassId());
   Corvane::DOClass& sensors = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInSightSensors::StaticClassId());
   Corvane::DOClass& game = *Corvane::DOClass::FromClassID(Corvane::_DO_NetGame::StaticClassId());
+  Corvane::DOClass& instance = *Corvane::DOClass::FromClassID(Corvane::_DO_NetInstance::StaticClassId());
+  Corvane::DOClass& flag = *Corvane::DOClass::FromClassID(Corvane::_DO_NetFlagComponent::StaticClassId());
+  Corvane::DOClass& consumable = *Corvane::DOClass::FromClassID(Corvane::_DO_NetConsumableComponent::StaticClassId());
   const uint8_t second = size != 0 ? data[0] : 0;
-  switch (pick % 46) {
+  switch (pick % 48) {
     case 0:
       ReadWriteRead<Corvane::NetBirth>(data, size);
       break;
@@ -503,6 +533,29 @@ void RunInput(const uint8_t* data, size_t size) {
         Execute(game, kGameActions, std::size(kGameActions), (second >> 2) % 3, data + 1, size - 1);
       } else {
         ReadAnswer(game, kGameMethods, std::size(kGameMethods), (second >> 2) % 6, data + 1, size - 1);
+      }
+      break;
+    case 45:
+      // The replicated instance's birth record, platform and motion as a duplica receives
+      // them, with its birth and frames run; and the loot twin's.
+      if (size == 0) break;
+      if (second % 2 == 0) {
+        ReadAllThenRun(instance, data + 1, size - 1);
+      } else {
+        ReadAllThenRun(loot, data + 1, size - 1);
+      }
+      break;
+    case 46:
+      // The flag and consumable twins: their datasets with their frames run, and their calls.
+      if (size == 0) break;
+      switch (second % 4) {
+        case 0: ReadAllThenRun(flag, data + 1, size - 1); break;
+        case 1: ReadAllThenRun(consumable, data + 1, size - 1); break;
+        case 2: Dispatch(flag, kFlagMethods, std::size(kFlagMethods), (second >> 2) % 5, data + 1, size - 1); break;
+        default:
+          Dispatch(consumable, kConsumableMethods, std::size(kConsumableMethods), (second >> 2) % 5, data + 1,
+                   size - 1);
+          break;
       }
       break;
     default:

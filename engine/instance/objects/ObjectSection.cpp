@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/FatalError.h"
+#include "engine/core/log/Log.h"
 #include "engine/core/memory/MemorySystem.h"
 #include "engine/instance/hierarchy/AccessoryEntry.h"
 #include "engine/instance/componentcore/ComponentDefinitionHooks.h"
@@ -14,6 +15,7 @@
 #include "engine/instance/events/GameNotifier.h"
 #include "engine/instance/objects/ObjectBoundsData.h"
 #include "engine/instance/objects/ObjectDescriptionCheck.h"
+#include "engine/instance/objects/ObjectNetRecord.h"
 #include "engine/instance/objects/SoftAccessoryRecords.h"
 #include "engine/instance/objects/ObjectProbeData.h"
 #include "engine/instance/uber/UberRecordChecks.h"
@@ -164,6 +166,7 @@ void FillFacts(ObjectRecord& record) {
   record.facts.instinctHoldTime = data.instinctHoldTime;
   record.facts.softAccessoryCount = data.softAccessoryCount;
   record.facts.softAccessories = data.softAccessories.Get();
+  record.facts.netProperties = nullptr;
   if (description != nullptr) {
     record.facts.tuning = description->tuning;
     record.facts.componentEntryCount = description->componentEntryCount;
@@ -177,6 +180,20 @@ uint32_t BytesToSectionEnd(const ObjectRecord& record, const void* part) {
   const auto* at = static_cast<const uint8_t*>(part);
   if (at < begin || at >= begin + record.dataSize) return 0;
   return static_cast<uint32_t>(begin + record.dataSize - at);
+}
+
+// The network record lies inside the object's own block; its values are checked as they are
+// read (a divisor or tolerance that means nothing is mended and said so).
+void ReadNetRecord(ObjectRecord& record) {
+  const StoredObjectNetRecord* stored = record.data->netRecord.Get();
+  if (stored == nullptr) return;
+  if (BytesToSectionEnd(record, stored) < sizeof(StoredObjectNetRecord) ||
+      reinterpret_cast<uintptr_t>(stored) % alignof(StoredObjectNetRecord) != 0)
+    FatalError("Object %u is broken: its network record lies outside its section\n", record.objectId);
+  if (!ReadObjectNetRecord(*stored, record.netValues))
+    Log("Object %u: network values out of range were mended (follow divisor %g, drift %g)", record.objectId,
+        static_cast<double>(stored->followDivisor), static_cast<double>(stored->driftTolerance));
+  record.facts.netProperties = &record.netValues;
 }
 
 // The component definitions the header lists lie inside the object's own block, and so does
@@ -319,6 +336,7 @@ void ObjectSection::Construct(ResolveHandle handle, const ResolveSectionRecord&)
   data->objectId = record->objectId;
   SetObjectDataName(data);
   FillFacts(*record);
+  ReadNetRecord(*record);
   record->state = kObjectResident;
   if (const char* why = FindObjectProbeFault(*data, block, record->dataSize))
     FatalError("Object %u is broken: %s\n", record->objectId, why);

@@ -26,6 +26,7 @@ struct ModelClothEntry;
 struct ProbeGroupTable;
 struct SkeletonSegment;
 struct SoftAccessoryRecord;
+struct StoredObjectNetRecord;
 
 /// The version word every model of an object starts with.
 inline constexpr uint32_t kObjectModelVersion = 0x4C20453;
@@ -240,7 +241,9 @@ struct ObjectSectionData {
   // Its soft accessory records (the project's own place for them; at most 255).
   uint32_t softAccessoryCount;                      // +192
   Ptr32<SoftAccessoryRecord> softAccessories;       // +196 null: none
-  uint32_t reserved[13];
+  // Its network values (the project's own place for them, ObjectNetRecord.h).
+  Ptr32<const StoredObjectNetRecord> netRecord;     // +200 null: none
+  uint32_t reserved[12];
   ObjectLevelSettings levelSettings;
   ObjectGraphReference slotGraphs[2];  // the graphs of slots 1 and 2
 };
@@ -262,6 +265,7 @@ static_assert(offsetof(ObjectSectionData, skinOverlayColour) == 168 && offsetof(
 static_assert(offsetof(ObjectSectionData, defaultEffectSet) == 176 && offsetof(ObjectSectionData, effectList) == 180);
 static_assert(offsetof(ObjectSectionData, effectValue) == 184 && offsetof(ObjectSectionData, instinctHoldTime) == 188);
 static_assert(offsetof(ObjectSectionData, softAccessoryCount) == 192 && offsetof(ObjectSectionData, softAccessories) == 196);
+static_assert(offsetof(ObjectSectionData, netRecord) == 200);
 static_assert(offsetof(ObjectSectionData, levelSettings) == 252);
 static_assert(offsetof(ObjectSectionData, slotGraphs) == 272);
 

@@ -37,6 +37,7 @@ struct ObjectRecord {
   uint16_t state = kObjectNone;
   uint32_t useCount = 0;       ///< uses counted by the section handler
   ObjectData facts;            ///< what instances and the notifier read of the object
+  ObjectNetProperties netValues;  ///< the checked network values `facts` points at, when it has any
 };
 
 // Lookups (object id -> ...).

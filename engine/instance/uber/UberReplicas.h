@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/NetErrorCodes.h"
 
 namespace zyn {
 
@@ -20,10 +21,6 @@ class Instance;
 /// What a composite's `netHandle` names.
 enum class UberReplicaLookup : uint8_t { kFound, kMissing, kWrongClass };
 
-/// The network errors the composites signal: a null or missing replicated object, and one of
-/// another class than the replicated composite.
-inline constexpr uint32_t kNetErrorMissingObject = 0xA0030004;
-inline constexpr uint32_t kNetErrorWrongClass = 0xE003000C;
 
 class UberReplicas {
  public:

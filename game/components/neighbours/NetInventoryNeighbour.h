@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/statics/Service.h"
+#include "engine/instance/NetErrorCodes.h"
 
 namespace zyn {
 
@@ -22,8 +23,7 @@ enum class NetObjectLookup : uint8_t {
   kFound,
 };
 
-/// Error codes the inventory records through the network layer.
-inline constexpr uint32_t kNetErrorWrongClass = 0xE003000C;
+/// Error codes the inventory records through the network layer (beside kNetErrorWrongClass).
 inline constexpr uint32_t kNetErrorMissing = 0xA0030004;
 inline constexpr uint32_t kNetErrorEmptyId = 0xE000000E;
 

@@ -10,6 +10,7 @@
 #include "game/net/character/NetPlayerWorld.h"
 #include "game/net/character/PlayerStateProperties.h"
 #include "game/net/instances/NetInstance.h"
+#include "game/net/objects/NetVector3.h"
 #include "game/net/player/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
@@ -28,14 +29,6 @@ constexpr uint8_t kMeleeKillKinds[] = {27, 29, 40, 41, 42};
 /// A killer without a replicated handle.
 constexpr uint32_t kErrorEmptyHandle = 0xE000000Eu;
 
-NetVector3 ToNetVector(const Vector3& v) {
-  NetVector3 out;
-  out.m_x = v.x;
-  out.m_y = v.y;
-  out.m_z = v.z;
-  return out;
-}
-
 NetEuler ToNetEuler(const Euler& e) {
   NetEuler out;
   out.m_x = e.x;
@@ -43,8 +36,6 @@ NetEuler ToNetEuler(const Euler& e) {
   out.m_z = e.z;
   return out;
 }
-
-Vector3 FromNet(const NetVector3& v) { return Vector3{v.m_x, v.m_y, v.m_z, 0.0f}; }
 
 bool IsMeleeKill(uint8_t kind) {
   for (uint8_t melee : kMeleeKillKinds) {
@@ -240,7 +231,7 @@ void NetPlayer::RMC_Ping(uint32_t iHandle, const NetVector3& position) {
   Call& record = Record("RMC_Ping");
   record.first = iHandle;
   record.vector = {position.m_x, position.m_y, position.m_z};
-  const Vector3 at = FromNet(position);
+  const Vector3 at = FromNetVector(position);
   Instance* self = PlayerCharacter();
   if (self == nullptr || !at.IsFinite()) return;
   GetNetPlayerWorld().Ping(*self, InstanceOfHandle(iHandle), at);
@@ -365,7 +356,7 @@ void NetPlayer::RMC_RespawnPlayer(const NetVector3& position, const NetEuler& ro
   record.rotation = {rotation.m_x, rotation.m_y, rotation.m_z};
   record.integer = streamUnitID;
   record.flag = hasSpawnedOnFriend;
-  const Vector3 at = FromNet(position);
+  const Vector3 at = FromNetVector(position);
   const Vector3 turned{rotation.m_x, rotation.m_y, rotation.m_z, 0.0f};
   if (!IsSettledMaster() || !at.IsFinite() || !turned.IsFinite()) return;
   callState_.respawnPending = true;
@@ -378,7 +369,7 @@ void NetPlayer::RMC_RespawnPlayer(const NetVector3& position, const NetEuler& ro
 
 void NetPlayer::RMC_TeleportPlayer(const NetVector3& vPosition) {
   Record("RMC_TeleportPlayer").vector = {vPosition.m_x, vPosition.m_y, vPosition.m_z};
-  const Vector3 at = FromNet(vPosition);
+  const Vector3 at = FromNetVector(vPosition);
   Instance* self = PlayerCharacter();
   if (self != nullptr && at.IsFinite()) GetNetPlayerWorld().Teleport(*self, at);
 }

@@ -3,6 +3,7 @@
 // destroys it; the game's hook that breaks the component joins it with the replicated objects.
 
 #include "game/net/generated/NetComponentBase_DDL.h"
+#include "net/objects/DOOperations.h"
 
 namespace zyn {
 
@@ -12,6 +13,8 @@ class NetDestructibleComponentState : public Corvane::_DS_NetDestructibleCompone
     mbDestroyed = false;
     mbDestroyedChildren = false;
   }
+  /// At the end of an update on a duplica: its destructible breaks as the master's did.
+  void AfterOperation(Corvane::DOOperation& operation) override;
 };
 
 }  // namespace zyn

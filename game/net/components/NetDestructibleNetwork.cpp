@@ -19,13 +19,7 @@ NetDestructibleComponent* NetDestructibleNetwork::Resolve(uint32_t handle) {
 bool NetDestructibleNetwork::IsHost() { return NetManagerBase::IsHost(); }
 
 uint32_t NetDestructibleNetwork::CreateNetObject(Instance& owner) {
-  NetDestructibleComponent* twin = NetDestructibleComponent::Create(kWaitForTwinObjectId);
-  if (twin == nullptr) return 0;
-  twin->m_ComponentOwner.m_Handle = Corvane::DOHandle(owner.netHandle);
-  const uint32_t handle = twin->GetHandle().GetValue();
-  if (twin->Publish(0)) return handle;
-  twin->DeleteMain();  // never seen by another station
-  return 0;
+  return PublishTwin<NetDestructibleComponent>(owner.netHandle, [](NetDestructibleComponent&) {});
 }
 
 bool NetDestructibleNetwork::IsFreeMaster(uint32_t handle) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/net/components/NetComponent.h"
 #include "game/net/generated/NetFXComponent_DO.h"
 
 namespace zyn {
@@ -30,11 +31,30 @@ class NetFXComponent : public Corvane::_DO_NetFXComponent {
   uint32_t GetFadeCount() const { return fades_; }
   const Fade& GetLastFade() const { return lastFade_; }
 
+  /// Settled master with its owner's effects component: the component's fade value,
+  /// draw-group flags and draw-group fade go into the fade state, which is sent.
+  void PublishFadeState();
+  /// A fade state arrived: the next duplica frame applies it.
+  void MarkReceived() { received_ = true; }
+  bool IsReceived() const { return received_; }
+  /// Binds to the owner's effects component and marks the state received (pending while
+  /// either is missing).
+  void Initialize() override;
+  /// The duplica frame: a received fade state goes into the effects component once no fade
+  /// of its own runs there.
+  void PreUpdate() override;
+  /// A twin left master without its component deletes itself.
+  void OnOperationEnd(Corvane::DOOperation& operation) override { DeleteWhenOrphaned(operation); }
+
+ protected:
+  ISavableComponent* FindGameComponent() const override;
+
  private:
   void Start(const Fade& fade);
 
   Fade lastFade_;
   uint32_t fades_ = 0;
+  bool received_ = false;
 };
 
 }  // namespace zyn

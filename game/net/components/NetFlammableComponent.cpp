@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "net/objects/protocol/RMCContext.h"
+#include "engine/instance/components/FlammableComponentArray.h"
+#include "game/net/instances/OneWaySend.h"
 
 namespace zyn {
 
@@ -11,10 +12,9 @@ void NetFlammableComponent::RequestStateTransition(int8_t fromBurnState, int8_t 
     SetState(fromBurnState, burnStateTransition);
     return;
   }
-  auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToMaster);
-  RMC_RequestStateTransition(*call, fromBurnState, burnStateTransition);
-  call->Release();
+  SendOneWay(kOneWayToMaster, [&](Corvane::RMCContext& call) {
+    RMC_RequestStateTransition(call, fromBurnState, burnStateTransition);
+  });
 }
 
 void NetFlammableComponent::RMC_RequestStateTransition(int8_t fromBurnState, int8_t burnStateTransition) {
@@ -26,6 +26,10 @@ void NetFlammableComponent::SetState(int8_t fromBurnState, int8_t burnStateTrans
   mFlammableData.mFromBurnState = fromBurnState;
   mFlammableData.mBurnStateTransition = burnStateTransition;
   if (changed && IsSettledMaster()) UpdateDataSet(&mFlammableData);
+}
+
+ISavableComponent* NetFlammableComponent::FindGameComponent() const {
+  return FindFlammableComponent(GetOwnerInstance());
 }
 
 }  // namespace zyn

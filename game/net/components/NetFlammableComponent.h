@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/net/components/NetComponent.h"
 #include "game/net/generated/NetComponentBase_DO_NetFlammableComponent.h"
 
 namespace zyn {
@@ -30,6 +31,13 @@ class NetFlammableComponent : public Corvane::_DO_NetFlammableComponent {
   void SetState(int8_t fromBurnState, int8_t burnStateTransition);
   /// True when a transition is under way.
   bool HasTransition() const { return mFlammableData.mBurnStateTransition >= 0; }
+  /// Binds to the owner's flammable component (pending while either is missing).
+  void Initialize() override { BindToGameComponent(); }
+  /// A twin left master without its component deletes itself.
+  void OnOperationEnd(Corvane::DOOperation& operation) override { DeleteWhenOrphaned(operation); }
+
+ protected:
+  ISavableComponent* FindGameComponent() const override;
 };
 
 }  // namespace zyn

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/instance/components/health/HealthComponent.h"
+#include "engine/instance/components/health/HealthComponentArray.h"
 
 namespace zyn {
 
@@ -68,10 +69,14 @@ bool NetHealthComponent::SetArmorFlag(uint32_t index, bool flag) {
   return true;
 }
 
-void NetHealthComponent::ApplyTo(HealthComponent& component) const {
+void NetHealthComponent::ApplyHealthTo(HealthComponent& component) const {
   if (component.currentHealth != m_Data.m_HitPoints) component.SetHealthFromNetwork(m_Data.m_HitPoints);
   component.onlineTimerTime = m_Data.m_VulnerableTime;
   component.onlineTimerDuration = m_Data.m_VulnerableDuration;
+}
+
+void NetHealthComponent::ApplyTo(HealthComponent& component) const {
+  ApplyHealthTo(component);
   for (uint32_t i = 0; i < m_dsArmor.m_ArmorVec.Size(); ++i) {
     uint32_t row = 0;
     uint32_t column = 0;
@@ -85,6 +90,22 @@ void NetHealthComponent::ApplyTo(HealthComponent& component) const {
 void NetHealthComponent::PostUpdate() {
   UpdateDataSet(&m_dsArmor);
   UpdateDataSet(&m_Data);
+}
+
+ISavableComponent* NetHealthComponent::FindGameComponent() const { return FindHealthComponent(GetOwnerInstance()); }
+
+void NetHealthComponent::Initialize() {
+  if (!BindToGameComponent()) return;
+  ApplyTo(*FindHealthComponent(GetOwnerInstance()));
+}
+
+void NetHealthComponent::PreUpdate() {
+  if (HealthComponent* component = FindHealthComponent(GetOwnerInstance())) ApplyHealthTo(*component);
+}
+
+void NetHealthComponent::DebugDumpDataSets() {
+  NetComponent::DebugDumpDataSets();
+  AppendDataSetLine("m_Data", m_Data.Statistics().GetUpdateTotal());
 }
 
 }  // namespace zyn

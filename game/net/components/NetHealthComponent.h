@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "game/net/components/NetComponent.h"
 #include "game/net/generated/NetComponentBase_DO_NetHealthComponent.h"
 
 namespace zyn {
@@ -40,9 +41,22 @@ class NetHealthComponent : public Corvane::_DO_NetHealthComponent {
   void ApplyTo(HealthComponent& component) const;
   /// The master frame: sends the datasets whose update was requested.
   void PostUpdate() override;
+  /// The duplica frame: the received health and timed state into the game component.
+  void PreUpdate() override;
+  /// Binds to the owner's health component and applies what arrived (pending while either
+  /// is missing).
+  void Initialize() override;
+  /// A twin left master without its component deletes itself.
+  void OnOperationEnd(Corvane::DOOperation& operation) override { DeleteWhenOrphaned(operation); }
+  /// The owner line, then "\n    m_Data(%d)".
+  void DebugDumpDataSets() override;
+
+ protected:
+  ISavableComponent* FindGameComponent() const override;
 
  private:
   void RequestArmor();
+  void ApplyHealthTo(HealthComponent& component) const;
 };
 
 }  // namespace zyn

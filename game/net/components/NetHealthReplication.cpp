@@ -30,19 +30,14 @@ NetHealthComponent* NetHealthReplication::Resolve(uint32_t handle) {
 }
 
 uint32_t NetHealthReplication::CreateDuplicate(const NetHealthStart& start) {
-  NetHealthComponent* twin = NetHealthComponent::Create(kWaitForTwinObjectId);
-  if (twin == nullptr) return 0;
-  twin->m_ComponentOwner.m_Handle = Corvane::DOHandle(start.ownerHandle);
-  twin->m_Data.m_HitPoints = start.health;
-  twin->m_Data.m_VulnerableTime = start.timerTime;
-  twin->m_Data.m_VulnerableDuration = start.timerDuration;
-  for (uint32_t i = 0; i < start.cellCount && start.cells != nullptr; ++i) {
-    twin->AddArmorState(start.cells[i].active != 0, start.cells[i].value);
-  }
-  const uint32_t handle = twin->GetHandle().GetValue();
-  if (twin->Publish(0)) return handle;
-  twin->DeleteMain();  // never seen by another station
-  return 0;
+  return PublishTwin<NetHealthComponent>(start.ownerHandle, [&](NetHealthComponent& twin) {
+    twin.m_Data.m_HitPoints = start.health;
+    twin.m_Data.m_VulnerableTime = start.timerTime;
+    twin.m_Data.m_VulnerableDuration = start.timerDuration;
+    for (uint32_t i = 0; i < start.cellCount && start.cells != nullptr; ++i) {
+      twin.AddArmorState(start.cells[i].active != 0, start.cells[i].value);
+    }
+  });
 }
 
 void NetHealthReplication::ReportError(uint32_t code) { Corvane::SignalErrorCode(code); }

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "game/components/interact/LootComponent.h"
+#include "game/net/components/NetLootData.h"
+#include "net/objects/DOOperations.h"
 #include "net/kit/errors/LastError.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOCore.h"
@@ -51,6 +53,27 @@ void NetLootComponent::RMC_RequestLoot(uint32_t playerHandle) {
     return;
   }
   lootedBy_.push_back(playerHandle);
+}
+
+LootComponent* NetLootComponent::FindLoot() const { return FindLootComponent(GetOwnerInstance()); }
+
+ISavableComponent* NetLootComponent::FindGameComponent() const { return FindLoot(); }
+
+void NetLootComponent::Initialize() {
+  if (BindToGameComponent()) ApplyItems(*FindLoot());
+}
+
+void NetLootComponent::DebugDumpDataSets() {
+  NetComponent::DebugDumpDataSets();
+  AppendDataSetLine("ds_LootData", ds_LootData.Statistics().GetUpdateTotal());
+}
+
+void NetLootData::AfterOperation(Corvane::DOOperation& operation) {
+  if (operation.GetID() != Corvane::kOpUpdateDataSet) return;
+  Corvane::DuplicatedObject* target = operation.GetTarget();
+  if (target == nullptr || target->IsADuplicationMaster() || !target->IsAKindOf(NetLootComponent::StaticClassId())) return;
+  const auto* twin = static_cast<NetLootComponent*>(target);
+  if (LootComponent* loot = twin->FindLoot()) twin->ApplyItems(*loot);
 }
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/net/components/NetComponent.h"
 #include "game/net/generated/NetComponent_DO.h"
 
 namespace zyn {
@@ -31,6 +32,19 @@ class NetLootComponent : public Corvane::_DO_NetLootComponent {
   void RMC_RequestLoot(uint32_t playerHandle);
   /// The players the loot went to, by handle value.
   const std::vector<uint32_t>& GetLootedBy() const { return lootedBy_; }
+
+  /// Binds to the owner's loot component and applies the items (pending while either is
+  /// missing).
+  void Initialize() override;
+  /// A twin left master without its component deletes itself.
+  void OnOperationEnd(Corvane::DOOperation& operation) override { DeleteWhenOrphaned(operation); }
+  /// The owner line, then "\n    ds_LootData(%d)".
+  void DebugDumpDataSets() override;
+  /// The owner's loot component, or null.
+  LootComponent* FindLoot() const;
+
+ protected:
+  ISavableComponent* FindGameComponent() const override;
 
  private:
   std::vector<uint32_t> lootedBy_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/net/generated/NetComponent_DDL.h"
+#include "net/objects/DOOperations.h"
 
 namespace zyn {
 
@@ -12,6 +13,8 @@ class NetLootData : public Corvane::_DS_NetLootData {
  public:
   /// The handle of the dataset's component, set by the game and never sent.
   uint32_t m_componentHandle = 0;
+  /// At the end of an update on a duplica: its loot component takes the items.
+  void AfterOperation(Corvane::DOOperation& operation) override;
 };
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/net/components/NetComponent.h"
 #include "game/net/generated/NetPortableComponent_DO.h"
 #include "game/net/objects/NetVector3.h"
 
@@ -22,6 +23,12 @@ class NetPortableComponent : public Corvane::_DO_NetPortableComponent {
   void RMC_HangToZipline(const NetVector3& vStartPosition, const NetVector3& vEndPosition, uint32_t initialTime);
   /// The throw from `vPosition`, spun about `vRightVec`, at the velocity `vThrowVec`.
   void RMC_Throw(const NetVector3& vPosition, const NetVector3& vRightVec, const NetVector3& vThrowVec);
+
+  /// Binds to the owner's portable component (pending while either is missing).
+  void Initialize() override { BindToGameComponent(); }
+
+ protected:
+  ISavableComponent* FindGameComponent() const override;
 
  private:
   /// The portable component of the owner's game instance; null while the owner, its game

@@ -78,7 +78,7 @@ void NetProjectileComponent::SynchronizeAttachment(Instance* attached, int16_t s
   auto* call = new Corvane::RMCContext(Corvane::DOHandle(), false);
   call->AddFlags(Corvane::CallContext::kOneWay | Corvane::CallContext::kToAllStations);
   RMC_SynchronizeAttachment(*call, static_cast<int32_t>(attached != nullptr ? attached->netHandle : 0), segment,
-                            ToNetVector3(position), ToNetVector3(rotation));
+                            ToNetVector(position), ToNetVector(rotation));
   call->Release();
   SetAttachment(attached, segment, position, rotation);
 }
@@ -186,8 +186,8 @@ void NetProjectileComponent::DebugDumpDataSets() {
 
 void NetProjectileComponent::RMC_SynchronizeAttachment(int32_t attachedToHandle, int16_t segment,
                                                        const NetVector3& vPosition, const NetVector3& vRotation) {
-  SetAttachment(LookUp(static_cast<uint32_t>(attachedToHandle)).instance, segment, ToVector3(vPosition),
-                ToVector3(vRotation));
+  SetAttachment(LookUp(static_cast<uint32_t>(attachedToHandle)).instance, segment, FromNetVector(vPosition),
+                FromNetVector(vRotation));
   attachmentApplied_ = 0;
   ApplyAttachment();
 }

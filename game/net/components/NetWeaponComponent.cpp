@@ -121,7 +121,7 @@ void NetWeaponComponent::SendFireWithHits(const NetFireRecord& record) {
     groups.PushBack(static_cast<int8_t>(record.groups[i]));
     subGroups.PushBack(static_cast<int8_t>(record.subGroups[i]));
     Corvane::DDLClassMetaType<NetVector3> point;
-    point.value = ToNetVector3(record.localPoints[i]);
+    point.value = ToNetVector(record.localPoints[i]);
     points.PushBack(point);
     flags.PushBack(static_cast<int8_t>(record.hitFlags[i]));
   }
@@ -178,7 +178,7 @@ void NetWeaponComponent::DebugDumpDataSets() {
 }
 
 void NetWeaponComponent::RMC_Fire(const NetVector3& vTargetPos) {
-  if (WeaponComponent* weapon = FindWeapon()) weapon->FireAtPoint(ToVector3(vTargetPos), 0.0f);
+  if (WeaponComponent* weapon = FindWeapon()) weapon->FireAtPoint(FromNetVector(vTargetPos), 0.0f);
 }
 
 void NetWeaponComponent::RMC_FireWithHit(const Corvane::MemberVector<int32_t>& iHitInstance,
@@ -195,7 +195,7 @@ void NetWeaponComponent::RMC_FireWithHit(const Corvane::MemberVector<int32_t>& i
   for (uint32_t i = 0; i < entries && record.RecordedHits() < kNetFireHits; ++i) {
     const Instance* hit = BoundInstance(static_cast<uint32_t>(iHitInstance[i]));
     if (hit == nullptr) continue;
-    record.Append(hit->handle, iHitPrimID[i], iHitPrimCDXIndex[i], ToVector3(vOnPrimOffset[i].value),
+    record.Append(hit->handle, iHitPrimID[i], iHitPrimCDXIndex[i], FromNetVector(vOnPrimOffset[i].value),
                   static_cast<uint8_t>(iNumHitsOnInstance[i]));
   }
   if (record.RecordedHits() > 0) {
@@ -212,7 +212,7 @@ void NetWeaponComponent::RMC_NpcFire(const NetVector3& vOriginPos, const NetVect
   WeaponComponent* weapon = FindWeapon();
   Instance* target = BoundInstance(static_cast<uint32_t>(iTargetInstance));
   if (weapon == nullptr || target == nullptr) return;
-  weapon->NpcFire(ToVector3(vTargetPos), target, static_cast<uint32_t>(iAimFilterSeed), fJitter);
+  weapon->NpcFire(FromNetVector(vTargetPos), target, static_cast<uint32_t>(iAimFilterSeed), fJitter);
 }
 
 void NetWeaponComponent::RMC_RopeAttached(int32_t iProjectileID, int8_t iProjectileSection, int32_t iHitHandle,

@@ -46,7 +46,7 @@ void NetWeaponNetwork::SetAmmoType(uint32_t handle, int32_t ammoKey) {
 void NetWeaponNetwork::SignalErrorCode(uint32_t code) { Corvane::SignalErrorCode(code); }
 
 void NetWeaponNetwork::FireAtPoint(uint32_t handle, const Vector3& aim) {
-  if (NetWeaponComponent* twin = Resolve(handle)) twin->SendFire(ToNetVector3(aim));
+  if (NetWeaponComponent* twin = Resolve(handle)) twin->SendFire(ToNetVector(aim));
 }
 
 void NetWeaponNetwork::FireAtTarget(uint32_t handle, const Vector3& from, uint32_t targetNetHandle, uint32_t seed,
@@ -55,7 +55,7 @@ void NetWeaponNetwork::FireAtTarget(uint32_t handle, const Vector3& from, uint32
   if (twin == nullptr) return;
   const NetInstance* target = NetInstance::Resolve(targetNetHandle);
   const Instance* body = target != nullptr ? target->GetGameInstance() : nullptr;
-  twin->SendNpcFire(ToNetVector3(from), ToNetVector3(body != nullptr ? body->position : from), targetNetHandle,
+  twin->SendNpcFire(ToNetVector(from), ToNetVector(body != nullptr ? body->position : from), targetNetHandle,
                     static_cast<int32_t>(seed), speed);
 }
 

@@ -48,7 +48,7 @@ void ProjectileNetwork::SendProjectileAttached(Instance& weapon, ProjectileCompo
   const Instance* target = GetInstance(projectile.attachedTo);
   if (twin == nullptr || projectile.owner == nullptr || target == nullptr || target->netHandle == 0) return;
   twin->SendRopeAttached(static_cast<int32_t>(ObjectIdOf(*projectile.owner)), CompositePartIndex(*projectile.owner),
-                         target->netHandle, ToNetVector3(projectile.attachPoint));
+                         target->netHandle, ToNetVector(projectile.attachPoint));
 }
 
 }  // namespace zyn

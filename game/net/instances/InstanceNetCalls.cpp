@@ -6,38 +6,14 @@
 #include "engine/instance/Instance.h"
 #include "game/net/instances/InstanceGraphs.h"
 #include "game/net/instances/NetInstance.h"
+#include "game/net/instances/OneWaySend.h"
 #include "game/net/objects/NetVector3.h"
 #include "game/sound/BarkComponent.h"
-#include "net/kit/calls/CallContext.h"
 #include "net/kit/text/String.h"
-#include "net/objects/protocol/RMCContext.h"
 
 namespace zyn {
 
 namespace {
-
-using Corvane::CallContext;
-// The master's broadcast to its duplicas, an event to every station, a request to the master.
-constexpr uint32_t kToDuplicas = CallContext::kOneWay | CallContext::kToDuplicas;
-constexpr uint32_t kToEveryStation = CallContext::kOneWay | CallContext::kToAllStations;
-constexpr uint32_t kToTheMaster = CallContext::kOneWay | CallContext::kToMaster;
-
-NetVector3 ToNet(const Vector3& v) {
-  NetVector3 out;
-  out.m_x = v.x;
-  out.m_y = v.y;
-  out.m_z = v.z;
-  return out;
-}
-
-// Sends one call through a one-way context of the flags, released once it is on its way.
-template <class Send>
-void Call(uint32_t flags, Send&& send) {
-  auto* context = new Corvane::RMCContext(Corvane::DOHandle(), false);
-  context->AddFlags(flags);
-  send(*context);
-  context->Release();
-}
 
 // The replicated instance's calls: what action graphs and vocals ask of the other stations.
 class NetInstanceCalls final : public InstanceNetCalls {
@@ -48,22 +24,23 @@ class NetInstanceCalls final : public InstanceNetCalls {
     uint16_t nodeIndex = 0;
     if (graphs == nullptr || !graphs->IsSettledMaster() || !FindGraphNode(owner, nodeKey, graphIndex, nodeIndex)) return;
     const uint32_t target = object.GetHandle().GetValue();
-    Call(kToDuplicas, [&](Corvane::RMCContext& call) { graphs->RMC_TriggerNetSyncNode(call, graphIndex, nodeIndex, target); });
+    SendOneWay(kOneWayToDuplicas,
+               [&](Corvane::RMCContext& call) { graphs->RMC_TriggerNetSyncNode(call, graphIndex, nodeIndex, target); });
   }
 
   void BroadcastWarp(NetInstance& object) override {
     const Instance* instance = object.GetGameInstance();
     if (instance == nullptr) return;
-    const NetVector3 at = ToNet(instance->position);
-    Call(kToEveryStation, [&](Corvane::RMCContext& call) { object.RMC_ForcePosition(call, at, false); });
+    const NetVector3 at = ToNetVector(instance->position);
+    SendOneWay(kOneWayToEveryStation, [&](Corvane::RMCContext& call) { object.RMC_ForcePosition(call, at, false); });
   }
 
   bool Migrate(NetInstance&, Instance&, MigrationDone) override { return false; }
 
   void SendPlatformAttach(NetInstance& rider, Instance& platform, int32_t segment, const Vector3& offset) override {
-    const NetVector3 by = ToNet(offset);
+    const NetVector3 by = ToNetVector(offset);
     const auto slot = static_cast<int8_t>(segment);
-    Call(kToEveryStation,
+    SendOneWay(kOneWayToEveryStation,
          [&](Corvane::RMCContext& call) { rider.RMC_ForceAttach(call, platform.netHandle, slot, by); });
     if (!rider.IsSettledMaster()) return;
     rider.m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle(platform.netHandle);
@@ -73,7 +50,7 @@ class NetInstanceCalls final : public InstanceNetCalls {
   }
 
   void SendNetEvent(NetInstance& object, EventId event, uint32_t callFlags, const AGValue& value) override {
-    Call(callFlags, [&](Corvane::RMCContext& call) {
+    SendOneWay(callFlags, [&](Corvane::RMCContext& call) {
       switch (value.kind) {
         case AGValue::kBool: object.RMC_SendEventBool(call, event, value.words[0] != 0); break;
         case AGValue::kInt: object.RMC_SendEventInt(call, event, value.AsInt()); break;
@@ -96,12 +73,16 @@ class NetInstanceCalls final : public InstanceNetCalls {
     });
   }
 
-  void PlayVocalOnPeers(NetInstance& object, const VocalReference& vocal) override { PlayBark(object, vocal, kToEveryStation); }
-  void PlayVocalOnMaster(NetInstance& object, const VocalReference& vocal) override { PlayBark(object, vocal, kToTheMaster); }
+  void PlayVocalOnPeers(NetInstance& object, const VocalReference& vocal) override {
+    PlayBark(object, vocal, kOneWayToEveryStation);
+  }
+  void PlayVocalOnMaster(NetInstance& object, const VocalReference& vocal) override {
+    PlayBark(object, vocal, kOneWayToMaster);
+  }
 
  private:
   static void PlayBark(NetInstance& object, const VocalReference& vocal, uint32_t flags) {
-    Call(flags, [&](Corvane::RMCContext& call) {
+    SendOneWay(flags, [&](Corvane::RMCContext& call) {
       object.RMC_PlayBark(call, static_cast<uint16_t>(vocal.tableId), static_cast<int8_t>(vocal.index), vocal.fixed);
     });
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/variables/VariableRef.h"
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceOrientation.h"
 #include "engine/instance/lifecycle/InstanceRemoval.h"
@@ -17,10 +18,33 @@
 
 namespace zyn {
 
+namespace {
+
+// The set instance variable that keeps the network's position and rotation off a duplica.
+constexpr const char* kSkipSynchronizationVariable = "mp_skip_synchronization";
+// The bytes of the debugged datasets' fields: three floats, three 16-bit angles, three bytes
+// and a float.
+constexpr uint32_t kPositionBytes = 3 * sizeof(float);
+constexpr uint32_t kRotationBytes = 3 * sizeof(int16_t);
+constexpr uint32_t kAnimationBytes = 3 * sizeof(uint8_t) + sizeof(float);
+
+}  // namespace
+
 NetInstance::NetInstance() {
   // Nothing rides on a platform, and no instance of the birth is its parent, until the game says so.
   m_dsPlatformInfo.m_PlatformHandle = Corvane::DOHandle();
   m_dsBirth.m_parentHandle = Corvane::DOHandle();
+  // A birth record names nothing until the master binds its instance: no kind, no entry, no
+  // slot, no parts.
+  m_dsBirth.m_birthFlags = 0;
+  m_dsBirth.m_introUniqID = kNoEntry;
+  m_dsBirth.m_objectUniqID = 0;
+  m_dsBirth.m_sectionIndex = static_cast<int8_t>(kNoAttachSlot);
+  m_dsBirth.m_sectionsAlive = 0;
+  m_dsBirth.m_streamUnitID = 0;
+  m_dsBirth.m_origPos = ToNetVector({});
+  m_dsBirth.m_origRot = ToNetVector({});
+  m_dsBirth.m_streamUnitTr = ToNetVector({});
 }
 
 NetInstance* NetInstance::Resolve(uint32_t handle) {
@@ -66,6 +90,21 @@ void NetInstance::DebugDescribe() {
   const char* name = gameInstance_ != nullptr ? gameInstance_->GetObjectName() : nullptr;
   AppendNetDebugText(debugger->text, "(Updates %s) (%s)", updatesEnabled_ ? "Enabled" : "Disabled",
                      name != nullptr ? name : "");
+}
+
+void NetInstance::DebugDumpDataSets() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
+  if (debugger == nullptr || !IsSettledMaster()) return;
+  NetDebugText& text = debugger->text;
+  AppendNetDebugText(text, "\n    m_dsPos(%u) size(%u)", m_dsPos.Statistics().GetUpdateTotal(), kPositionBytes);
+  AppendNetDebugText(text, "\n    m_dsRot(%u|%d) size(%u)", m_dsRot.Statistics().GetUpdateTotal(), 0, kRotationBytes);
+  AppendNetDebugText(text, "\n    m_dsBirth(%u)", m_dsBirth.Statistics().GetUpdateTotal());
+  AppendNetDebugText(text, "\n    m_dsAnimationState(%u) size(%u)", m_dsAnimationState.Statistics().GetUpdateTotal(), kAnimationBytes);
+}
+
+bool NetInstance::SkipsSynchronization() const {
+  return VariableRef::MakeInstanceVariable(*gameInstance_, kSkipSynchronizationVariable).GetBool();
 }
 
 void NetInstance::RunNetSyncTriggers() {
@@ -126,19 +165,11 @@ void NetPersistentDataArray::AfterOperation(Corvane::DOOperation& operation) {
 }
 
 void NetInstance::RMC_BreakDestructible(bool breakChildren) { Record("RMC_BreakDestructible").flag = breakChildren; }
-void NetInstance::RMC_Detach() { Record("RMC_Detach"); }
 
 void NetInstance::RMC_EnableDynamicMarkup(const NetVector3& endPos, uint32_t iHandle) {
   Call& call = Record("RMC_EnableDynamicMarkup");
   call.vector = {endPos.m_x, endPos.m_y, endPos.m_z};
   call.first = iHandle;
-}
-
-void NetInstance::RMC_ForceAttach(uint32_t attachToHandle, int8_t segment, const NetVector3& pos) {
-  Call& call = Record("RMC_ForceAttach");
-  call.first = attachToHandle;
-  call.integer = segment;
-  call.vector = {pos.m_x, pos.m_y, pos.m_z};
 }
 
 void NetInstance::RMC_ForcePosition(const NetVector3& pos, bool zeroVelocity) {

@@ -37,6 +37,22 @@ class NetInstance : public Corvane::_DO_NetInstance {
   static constexpr uint8_t kSyncRotation = kSyncRotationAxes | kKeepBaseRotation;
   /// Duplicas are born only in the session's loading and playing states (8 and 9).
   static constexpr uint32_t kBirthStates = 0x300;
+  /// Birth kinds (the low three bits of the birth flags): a unit's placement entry, an
+  /// object born from its id, a part of the parent's composite object.
+  static constexpr uint8_t kBirthIntro = 0x01;
+  static constexpr uint8_t kBirthObject = 0x02;
+  static constexpr uint8_t kBirthPart = 0x04;
+  static constexpr uint8_t kBirthKinds = 0x07;
+  /// Birth options handed to the object births: start the scripts, run the birth effects.
+  static constexpr uint8_t kBirthStartScripts = 0x10;
+  static constexpr uint8_t kBirthRunEffects = 0x20;
+  /// The object is born hidden and without collision (a part takes it from its parent).
+  static constexpr uint8_t kBirthHidden = 0x40;
+  /// The parts the present-parts mask can name.
+  static constexpr uint32_t kPartBits = 32;
+  /// An attach slot and an entry id that name nothing.
+  static constexpr uint8_t kNoAttachSlot = 255;
+  static constexpr int32_t kNoEntry = -1;
 
   NetInstance();
 
@@ -45,6 +61,40 @@ class NetInstance : public Corvane::_DO_NetInstance {
   static NetInstance* Find(uint32_t handle);
   /// The same without an error: for lookups where a missing object is an ordinary answer.
   static NetInstance* Resolve(uint32_t handle);
+
+  /// The host's replicated instance of `instance`, made, bound (as a part of its parent's
+  /// composite, a placement entry of its unit, or an object born from its id, with its
+  /// scripts and birth effects) and published; null when the instance has one already or
+  /// none could be made.
+  static NetInstance* CreateMaster(Instance& instance, bool alwaysUpdate);
+  /// Master, right after the kit made the object and before it is published: binds the
+  /// instance (which takes the object's handle) and fills the birth record from it (the
+  /// kind and options of `birthFlags`, its entry, object id, parent, parts, unit, position
+  /// and rotation), the motion datasets and the synchronisation flags of its object data.
+  /// False (with the kit's error, nothing bound) for an empty own handle, a part whose parent
+  /// has no replicated instance, or a parent of another class.
+  bool BindToInstance(Instance& instance, uint8_t birthFlags, bool alwaysUpdate);
+  /// Duplica: births the instance the birth record names (a placement entry of its unit, an
+  /// object by id, a part of the parent's composite) and binds it; an object that is not
+  /// resident is asked for once and the birth waits. A record whose entry, object id, parent
+  /// or slot names nothing here births nothing (logged): the object stays pending.
+  void Initialize() override;
+  /// Master: keeps the birth record's present-parts mask (a negative index: every part, the
+  /// ones that exist now when set) and sends the record when the mask changed.
+  void SetPartPresent(int32_t partIndex, bool present);
+  /// Whether part `partIndex` (0-31) is present; false for any other index.
+  bool IsPartPresent(int32_t partIndex) const;
+  /// The object id duplicas are born from: the object data's override id off the settled
+  /// master (when it has one), else the instance's own object id.
+  uint32_t GetSyncObjectId() const;
+  /// A duplica whose object was not resident asked for it and waits.
+  bool IsBirthAttempted() const { return birthAttempted_; }
+  /// Master: lets go of the carrier (locally and on every duplica) and restarts the
+  /// position's extrapolation.
+  void Detach();
+  /// "m_dsPos", "m_dsRot", "m_dsBirth" and "m_dsAnimationState" with their update counters
+  /// and sizes into the network debugger's text (on the settled master only).
+  void DebugDumpDataSets() override;
 
   /// Lets the instance go: the master deletes the object from the session (which may end
   /// the object itself); the instance is unbound either way.
@@ -159,6 +209,21 @@ class NetInstance : public Corvane::_DO_NetInstance {
   void ApplyPositionDecision(float dt);
   /// Activates each due net-sync trigger's node on the instance's graphs.
   void RunNetSyncTriggers();
+  /// The instance the birth record names, born or found here; null while it cannot be.
+  Instance* BirthFromRecord();
+  Instance* BirthPart();
+  Instance* BirthPlacement();
+  Instance* BirthObject();
+  /// The synchronisation flags of the instance's object data (all on without network values).
+  void ReadSynchronizationFlags();
+  /// The master frame's check of the carrier: detaches from one that is gone or destroyed.
+  void CheckCarrier();
+  /// Moves the instance onto the carrier's segment at the offset and hangs it there.
+  void AttachToCarrier(uint32_t carrierHandle, int8_t segment, const Vector3& offset);
+  /// Takes the instance off its parent and puts it back into the physics world.
+  void DetachLocally();
+  /// The instance's script variable "mp_skip_synchronization".
+  bool SkipsSynchronization() const;
 
   Instance* gameInstance_ = nullptr;
   NetCallLog calls_;
@@ -173,6 +238,7 @@ class NetInstance : public Corvane::_DO_NetInstance {
   bool rotating_ = false;
   bool forcedPending_ = false;
   bool teleport_ = false;
+  bool birthAttempted_ = false;
 };
 
 }  // namespace zyn

@@ -24,13 +24,11 @@ float& Axis(Vector3& v, uint32_t axis) { return axis == 0 ? v.x : axis == 1 ? v.
 float Axis(const Euler& e, uint32_t axis) { return axis == 0 ? e.x : axis == 1 ? e.y : e.z; }
 float& Axis(Euler& e, uint32_t axis) { return axis == 0 ? e.x : axis == 1 ? e.y : e.z; }
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 }  // namespace
 
 bool NetInstance::TakePosition() {
   const Vector3& position = gameInstance_->position;
-  if (!IsFinite(position)) return false;
+  if (!position.IsFinite()) return false;
   float* channels[kMotionAxes] = {&m_dsPos.m_x, &m_dsPos.m_y, &m_dsPos.m_z};
   for (uint32_t axis = 0; axis < kMotionAxes; ++axis) {
     if ((syncFlags_ & (1u << axis)) != 0) *channels[axis] = Axis(position, axis);
@@ -94,6 +92,7 @@ void NetInstance::SendState() {
 void NetInstance::SynchronizeToInstance() {
   if (IsSettledMaster() || gameInstance_ == nullptr) return;
   if (!IsPositionSynchronized() && !forcedPending_) return;
+  if (IsPositionSynchronized() && !forcedPending_ && SkipsSynchronization()) return;
   Vector3 position = gameInstance_->position;
   if (IsPositionSynchronized()) {
     const float received[kMotionAxes] = {m_dsPos.m_x, m_dsPos.m_y, m_dsPos.m_z};
@@ -110,14 +109,14 @@ void NetInstance::SynchronizeToInstance() {
     position = forcedPosition_;
     forcedPending_ = false;
   }
-  if (!IsFinite(position)) return;
+  if (!position.IsFinite()) return;
   SetInstancePosition(*gameInstance_, position);
   // A teleport leaves no motion behind it: the instance was never between the two places.
   if (teleport) gameInstance_->previousPosition = position;
 }
 
 void NetInstance::ApplyFromDuplica() {
-  if (IsSettledMaster() || gameInstance_ == nullptr || !IsRotationSynchronized()) return;
+  if (IsSettledMaster() || gameInstance_ == nullptr || !IsRotationSynchronized() || SkipsSynchronization()) return;
   Euler rotation = gameInstance_->rotation;
   const int16_t received[kMotionAxes] = {m_dsRot.m_x, m_dsRot.m_y, m_dsRot.m_z};
   for (uint32_t axis = 0; axis < kMotionAxes; ++axis) {
@@ -141,6 +140,7 @@ void NetInstance::PostUpdate() {
     }
   }
   RunNetSyncTriggers();
+  if (IsSettledMaster()) CheckCarrier();
 }
 
 void NetInstance::PreUpdate() { RunNetSyncTriggers(); }

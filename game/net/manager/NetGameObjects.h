@@ -3,8 +3,9 @@
 // files: the creation of an instance's replicated object by kind (the local player, an AI
 // character, a plain world instance), the players' information (flags, connection quality
 // and session state, the local player's record), and the tuning of the replicated player's
-// datasets, and a player's logout. The least answer creates nothing, knows no player and
-// tunes nothing.
+// datasets, and a player's logout. The least answer makes no player or AI character, knows
+// no player and tunes nothing; a world instance's master is made the one way whatever the
+// answer (the replicated instance's own creation).
 //
 //   zyn::NetObject* object = zyn::GetNetGameObjects().CreateInstanceObject(instance, flag);
 //   zyn::HostCandidateFacts facts;
@@ -56,9 +57,9 @@ class NetGameObjects {
   virtual bool IsReplicatedCharacter(const Instance& instance) = 0;
   /// The AI character's replicated master, bound and published; null when that failed.
   virtual NetObject* CreateCharacterObject(Instance& instance) = 0;
-  /// A world instance's replicated master bound with the flag and published; null when the
-  /// instance has one already or none could be made.
-  virtual NetObject* CreateInstanceObject(Instance& instance, bool flag) = 0;
+  /// A world instance's replicated master bound with the flag (always update) and
+  /// published; null when the instance has one already or none could be made.
+  virtual NetObject* CreateInstanceObject(Instance& instance, bool flag);
   /// Whether some player that is not gone carries the flag.
   virtual bool AnyPlayerWithFlag(uint32_t flag) = 0;
   /// The facts of the player whose owner station has the object id; false for none.
@@ -81,7 +82,6 @@ class LeastNetGameObjects final : public NetGameObjects {
   NetObject* CreateLocalPlayerObject(Instance& /*instance*/) override { return nullptr; }
   bool IsReplicatedCharacter(const Instance& /*instance*/) override { return false; }
   NetObject* CreateCharacterObject(Instance& /*instance*/) override { return nullptr; }
-  NetObject* CreateInstanceObject(Instance& /*instance*/, bool /*flag*/) override { return nullptr; }
   bool AnyPlayerWithFlag(uint32_t /*flag*/) override { return false; }
   bool FindPlayerOfStation(uint32_t /*stationObjectId*/, HostCandidateFacts& /*facts*/) override { return false; }
   void* GetLocalPlayerInfo() override { return nullptr; }

@@ -22,12 +22,20 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "engine/instance/uber/UberReplicas.h"
+#include "game/components/neighbours/MatchNeighbour.h"
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/net/components/NetComponentTwins.h"
+#include "engine/fx/EffectsNetwork.h"
 #include "game/net/components/NetDestructibleNetwork.h"
+#include "game/net/components/NetEffectsNetwork.h"
+#include "game/net/components/NetFlagMatch.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/net/components/NetInteractNetwork.h"
 #include "game/net/components/NetWeaponNetwork.h"
 #include "game/net/components/ProjectileNetwork.h"
 #include "game/physics/components/DestructibleParts.h"
+#include "game/net/instances/InstanceUberReplicas.h"
 #include "game/net/instances/ReplicatedInstanceObjects.h"
 #include "game/net/inventory/NetInventoryNetwork.h"
 #include "game/net/session/NetManagerBase.h"
@@ -127,6 +135,8 @@ class NetManager final : public NetManagerBase {
 
   ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
+  InstanceUberReplicas uberReplicas_;
+  ScopedService<UberReplicas> useUberReplicas_{UberReplicasSlot(), uberReplicas_};
   NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};
@@ -139,6 +149,12 @@ class NetManager final : public NetManagerBase {
   ScopedService<NetWeaponNeighbour> useWeaponNetwork_{NetWeaponNeighbourSlot(), weaponNetwork_};
   ProjectileNetwork projectileNetwork_{ProjectileNeighboursSlot().Get()};
   ScopedService<ProjectileNeighbours> useProjectileNetwork_{ProjectileNeighboursSlot(), projectileNetwork_};
+  NetFlagMatch flagMatch_{MatchNeighbourSlot().Get()};
+  ScopedService<MatchNeighbour> useFlagMatch_{MatchNeighbourSlot(), flagMatch_};
+  NetComponentTwins componentTwins_{NetComponentNeighbourSlot().Get()};
+  ScopedService<NetComponentNeighbour> useComponentTwins_{NetComponentNeighbourSlot(), componentTwins_};
+  NetEffectsNetwork effectsNetwork_{EffectsNetworkSlot().Get()};
+  ScopedService<EffectsNetwork> useEffectsNetwork_{EffectsNetworkSlot(), effectsNetwork_};
   NetTaskLists tasks_;
   uint32_t outstandingSteps_ = 0;
   Callback1P<NetManager, void, NetTask*> migrationDone_{this, &NetManager::OnMigrationTaskDone};

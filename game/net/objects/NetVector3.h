@@ -1,6 +1,9 @@
 #pragma once
-// A replicated position, offset or direction: the generated record as the game uses it, and
-// its conversions to and from the engine's vector (the fourth word 0).
+// A replicated position, offset or direction: the generated record as the game uses it,
+// and its copies to and from the engine's vector.
+//
+//   zyn::NetVector3 sent = zyn::ToNetVector(instance.position);
+//   const zyn::Vector3 at = zyn::FromNetVector(received);   // w = 0
 
 #include "engine/core/math/Vector.h"
 #include "game/net/generated/NetBasicTypes_DDL.h"
@@ -12,14 +15,14 @@ class NetVector3 : public Corvane::_DDL_NetVector3 {
   ~NetVector3() override = default;
 };
 
-inline Vector3 ToVector3(const NetVector3& vector) { return {vector.m_x, vector.m_y, vector.m_z, 0.0f}; }
-
-inline NetVector3 ToNetVector3(const Vector3& vector) {
-  NetVector3 wire;
-  wire.m_x = vector.x;
-  wire.m_y = vector.y;
-  wire.m_z = vector.z;
-  return wire;
+inline NetVector3 ToNetVector(const Vector3& v) {
+  NetVector3 out;
+  out.m_x = v.x;
+  out.m_y = v.y;
+  out.m_z = v.z;
+  return out;
 }
+
+inline Vector3 FromNetVector(const NetVector3& v) { return {v.m_x, v.m_y, v.m_z, 0.0f}; }
 
 }  // namespace zyn

@@ -28,6 +28,8 @@ class DataSetStatistics {
   /// while the counters do not exist.
   void CountUpdateSent(uint32_t stations);
   RateCounter* GetUpdates() const { return updates_.get(); }
+  /// The updates counted so far; 0 while the counters do not exist.
+  uint32_t GetUpdateTotal() const { return updates_ != nullptr ? updates_->GetTotal() : 0; }
   RateCounter* GetMessages() const { return messages_.get(); }
 
  private:

@@ -16,6 +16,7 @@
 #include "engine/instance/drawing/DrawableRender.h"
 #include "game/actiongraph/ActionGraphInstance.h"
 #include "game/actiongraph/ActionGraphManager.h"
+#include "game/net/session/NetManagerBase.h"
 #include "game/physics/GameDrawableBounds.h"
 #include "game/physics/SoftAccessoryComponent.h"
 #include "engine/instance/componentcore/FrameComponents.h"
@@ -124,8 +125,14 @@ class GameBirthSteps final : public InstanceBirthSteps {
   }
   void SetUpMarkupAndGraphs(Instance& instance) override { CreatePlacementGraph(instance); }
   void OnInstanceInitialised(Instance&) override {}
-  void CreateNetObject(Instance&, uint32_t) override {}
-  void RunNetCallbacks(Instance&) override {}
+  // The network manager makes the host's replicated instance (it knows whether a session
+  // runs and who hosts it) and runs what waited for an instance's replicated object.
+  void CreateNetObject(Instance& instance, uint32_t) override {
+    if (NetManagerBase* manager = NetManagerBase::GetInstance()) manager->CreateInstanceNetObject(&instance, false);
+  }
+  void RunNetCallbacks(Instance& instance) override {
+    if (NetManagerBase* manager = NetManagerBase::GetInstance()) manager->RunInstanceCallbacks(&instance);
+  }
   void StartAnimation(Instance& instance) override {
     // The IK component first: the graph's IK nodes look for its chains when they switch on.
     StartIKInstance(GetAnimationRuntime().IKComponents(), instance);

@@ -118,7 +118,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerNetwork", kMultiplayer},
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
-    {"UberReplicas", kMultiplayer},
     {"UiAccoladeData", kMultiplayer},
     {"UiPlayerProfiles", kMultiplayer},
     {"DOEnvironment", kObjectDuplication},

@@ -312,6 +312,11 @@ SectionFileSection ObjectSection(const ObjectContents& object) {
   }
   if (!object.probes.empty() || !object.probeGroups.empty()) WriteProbeData(out, data, object.probes, object.probeGroups);
   if (!object.softAccessories.empty()) WriteSoftAccessories(out, data, object.softAccessories);
+  if (object.net) {
+    const uint32_t record = out.Append(sizeof(zyn::StoredObjectNetRecord));
+    memcpy(out.bytes.data() + record, &*object.net, sizeof(zyn::StoredObjectNetRecord));
+    out.Point(data + offsetof(ObjectSectionData, netRecord), record);
+  }
   if (object.hasLodTable) {
     const uint32_t table = out.Append(sizeof(zyn::ObjectLodTable));
     memcpy(out.bytes.data() + table, &object.lodTable, sizeof(zyn::ObjectLodTable));

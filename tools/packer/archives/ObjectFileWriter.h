@@ -20,6 +20,7 @@
 
 #include "engine/instance/components/PortableData.h"
 #include "engine/script/natives/world/TriggerShapeDefinition.h"
+#include "engine/instance/objects/ObjectNetRecord.h"
 #include "engine/instance/objects/ObjectSectionData.h"
 #include "game/npc/squads/SquadComponent.h"
 #include "game/sound/ContactSounds.h"
@@ -157,6 +158,7 @@ struct ObjectContents {
   std::optional<zyn::TriggerShapeDefinition> triggerShape;  // the header's "TriggerShape" definition
   std::optional<zyn::PortableData> portable;  // the header's "PortableComponent" definition
   std::optional<zyn::FlagSettings> flag;      // the "FlagComponent" definition's settings
+  std::optional<zyn::StoredObjectNetRecord> net;  // the network record the object data points at
   std::optional<SensibleContents> sensible;   // the header's "SensibleComponent" definition
   std::optional<int32_t> team;  // the header's "TeamComponent" definition: its one word, the alliance
   std::optional<WeaponDataContents> weapon;         // the header's "WeaponComponent" definition

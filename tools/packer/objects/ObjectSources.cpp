@@ -21,6 +21,7 @@
 #include "tools/packer/objects/AiControllerWriter.h"
 #include "tools/packer/objects/AnimSetupObjectSources.h"
 #include "tools/packer/objects/GoapDataWriter.h"
+#include "tools/packer/objects/NetObjectSources.h"
 #include "tools/packer/objects/SoftAccessoryObjectSources.h"
 #include "tools/packer/objects/EffectObjectSources.h"
 #include "tools/packer/objects/items/CarryObjectSources.h"
@@ -138,6 +139,9 @@ class ObjectSourceReader {
     bool animSetup = false;
     const bool animSetupRead = ReadAnimSetupObjectLine(keyword, in, object_, &animSetup, problem);
     if (animSetup) return animSetupRead;
+    bool net = false;
+    const bool netRead = ReadNetObjectLine(keyword, in, object_, &net, problem);
+    if (net) return netRead;
     bool softAccessory = false;
     const bool softAccessoryRead = ReadSoftAccessoryObjectLine(keyword, in, object_, &softAccessory, problem);
     if (softAccessory) return softAccessoryRead;

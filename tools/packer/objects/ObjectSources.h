@@ -56,7 +56,7 @@
 // AnimSetupObjectSources.h's; the effect statements (effect-set, emitter*, effect-wind,
 // wind-node, effect-value, instinct-hold) EffectObjectSources.h's; the bounds statements (skeleton-bounds, box-margin, transform-box, model-bounds,
 // bone-bounds) are BoundsObjectSources.h's; the probe statements (probe, probe-group,
-// probe-ref) ProbeObjectSources.h's.
+// probe-ref) ProbeObjectSources.h's; the network statement (net) NetObjectSources.h's.
 // The collision and physics statements (collision-model, collision-segment, box, sphere,
 // capsule, collide-filter, physical, sleep) are PhysicsObjectSources.h's; the cloth statements
 // (cloth-sheet, cloth-params, cloth-configuration, cloth-distances) ClothObjectSources.h's;

@@ -13,12 +13,16 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/components/PortableComponent.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/core/statics/Service.h"
+#include "engine/fx/EffectsNetwork.h"
+#include "game/net/components/NetEffectsNetwork.h"
 #include "game/net/components/NetFXComponent.h"
 #include "game/net/components/NetPortableComponent.h"
 #include "game/net/instances/NetInstance.h"
 #include "net/kit/errors/ResultCodes.h"
 #include "game/physics/RigidbodyComponent.h"
 #include "game/physics/RigidbodyComponentArray.h"
+#include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
 #include "tests/game/net/NetInstanceWorld.h"
 #include "tests/support/InstanceFixtures.h"
@@ -120,6 +124,91 @@ TEST_F(FXAndPortableComponentTest, RequestsActOnlyWhenTheOwnerResolvesAndFadesOn
   EXPECT_FALSE(fx->GetLastFade().fadeIn);
   EXPECT_EQ(fx->GetLastFade().type, 4);
   EXPECT_TRUE(fx->GetLastFade().dieOnEnd);
+}
+
+TEST_F(FXAndPortableComponentTest, ATwinBindsOnceItsComponentExistsAndAReceivedFadeStateWaitsForALocalFade) {
+  auto* fx = Duplica<zyn::NetFXComponent>(kFXComponentId, 20);
+  zyn::NetInstance* owner = MasterInstance();
+  fx->m_ComponentOwner.m_Handle = owner->PeekHandle();
+  fx->Initialize();
+  EXPECT_FALSE(fx->IsInitialized()) << "no game instance yet: the twin stays pending";
+  owner->SetGameInstance(&torch);
+  fx->Initialize();
+  EXPECT_FALSE(fx->IsInitialized()) << "no effects component yet";
+  zyn::FXComponent* effects = zyn::CreateFXComponent(torch, nullptr, nullptr);
+  ASSERT_NE(effects, nullptr);
+  fx->Initialize();
+  EXPECT_TRUE(fx->IsInitialized());
+  EXPECT_EQ(effects->netHandle, fx->PeekHandle().GetValue());
+  EXPECT_TRUE(fx->IsReceived());
+
+  fx->m_FadeState.m_fFadeValue = 0.25f;
+  effects->flags |= zyn::FXComponent::kFading;  // a fade of its own runs
+  fx->PreUpdate();
+  EXPECT_NE(effects->fadeValue, 0.25f);
+  EXPECT_TRUE(fx->IsReceived()) << "applied after the fade";
+  effects->flags &= ~zyn::FXComponent::kFading;
+  fx->PreUpdate();
+  EXPECT_EQ(effects->fadeValue, 0.25f);
+  EXPECT_FALSE(fx->IsReceived());
+  // An update that arrives marks the state received again.
+  Corvane::UpdateDataSetOperation update(fx, world.local, false, 2, nullptr);
+  fx->m_FadeState.AfterOperation(update);
+  EXPECT_TRUE(fx->IsReceived());
+}
+
+TEST_F(FXAndPortableComponentTest, TheMastersFadeStateGoesOutAndAnOrphanedNewMasterDeletesItself) {
+  auto* fx = Master<zyn::NetFXComponent>(kFXComponentId, 21);
+  zyn::NetInstance* owner = MasterInstance();
+  owner->SetGameInstance(&torch);
+  fx->m_ComponentOwner.m_Handle = owner->PeekHandle();
+  zyn::FXComponent* effects = zyn::CreateFXComponent(torch, nullptr, nullptr);
+  ASSERT_NE(effects, nullptr);
+  effects->fadeValue = 0.75f;
+  TakeUpdates();
+  fx->PublishFadeState();
+  EXPECT_EQ(fx->m_FadeState.m_fFadeValue, 0.75f);
+  EXPECT_EQ(TakeUpdates().size(), 1u);
+
+  // A twin whose component is here survives a change of master; one without it goes.
+  Corvane::ChangeMasterStationOperation change(fx, world.local, objects_test::StationHandle(2),
+                                               Corvane::MasterStationRef(world.local, 2), {},
+                                               Corvane::ChangeMasterStationOperation::kReasonMigration);
+  world.outbox.sent.clear();
+  fx->OnOperationEnd(change);
+  EXPECT_TRUE(world.outbox.Sent("DELETE").empty());
+  auto* orphan = Master<zyn::NetFXComponent>(kFXComponentId, 22);
+  Corvane::ChangeMasterStationOperation moved(orphan, world.local, objects_test::StationHandle(2),
+                                              Corvane::MasterStationRef(world.local, 2), {},
+                                              Corvane::ChangeMasterStationOperation::kReasonMigration);
+  orphan->OnOperationEnd(moved);
+  EXPECT_FALSE(world.outbox.Sent("DELETE").empty()) << "no owner, no effects component: deleted";
+}
+
+TEST_F(FXAndPortableComponentTest, AReplicatedComponentFadesOnlyOnItsTwinsMasterWhichSharesTheFade) {
+  zyn::NetEffectsNetwork network(zyn::EffectsNetworkSlot().Get());
+  zyn::ScopedService<zyn::EffectsNetwork> use(zyn::EffectsNetworkSlot(), network);
+  zyn::FXComponent* effects = zyn::CreateFXComponent(torch, nullptr, nullptr);
+  ASSERT_NE(effects, nullptr);
+  effects->fadeValue = 0.0f;
+  auto* copy = Duplica<zyn::NetFXComponent>(kFXComponentId, 23);
+  Corvane::AddToStoreOperation add(copy, objects_test::StationHandle(2), false);
+  Corvane::ExecuteOperation(*copy, add);
+  effects->netHandle = copy->GetHandle().GetValue();
+  world.outbox.sent.clear();
+  effects->FadeIn(0, 0.0f, false, false);
+  EXPECT_EQ(effects->flags & zyn::FXComponent::kFading, 0u) << "a client leaves the fade to the host";
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty());
+  effects->FadeIn(0, 0.0f, false, true);
+  EXPECT_NE(effects->flags & zyn::FXComponent::kFading, 0u) << "the host's fade arrived and runs";
+
+  auto* master = Master<zyn::NetFXComponent>(kFXComponentId, 24);
+  effects->netHandle = master->GetHandle().GetValue();
+  effects->flags &= ~zyn::FXComponent::kFading;
+  effects->FadeOut(0, 1.0f, false);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u) << "the master sends it to its duplicas";
+  EXPECT_EQ(effects->fadeTarget, 0.0f) << "and fades itself";
+  effects->netHandle = 0;
 }
 
 /// Three floats, as a call's argument bytes carry a NetVector3.

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "game/components/neighbours/NetComponentNeighbour.h"
+#include "game/net/components/NetComponentTwins.h"
 #include "game/net/components/NetConsumableComponent.h"
 #include "game/net/components/NetFlagComponent.h"
+#include "game/net/components/NetFlagMatch.h"
 #include "game/net/components/NetInteractComponent.h"
 #include "game/components/interact/LootComponent.h"
 #include "game/net/components/NetLootComponent.h"
@@ -302,6 +306,57 @@ TEST_F(NetComponentTest, TheFlagConsumableAndLootCallsActOnTheMasterAsTheirGameM
   loot->RMC_RequestLoot(objects_test::StationHandle(2).GetValue());  // a station, no player
   EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorWrongClass);
   EXPECT_TRUE(loot->GetLootedBy().empty());
+}
+
+TEST_F(NetComponentTest, TheMatchsFlagSideChecksItsHandlesAndSendsThroughTheFlagTwin) {
+  zyn::LeastMatchNeighbour offline;
+  zyn::NetFlagMatch match(offline);
+  auto* flag = Master<zyn::NetFlagComponent>(kFlagComponentId, 30);
+  const uint32_t handle = flag->GetHandle().GetValue();
+  Corvane::SignalErrorCode(0);
+  EXPECT_FALSE(match.NetFlagValid(0));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kWarningEmptyReference);
+  EXPECT_FALSE(match.NetFlagValid(objects_test::StationHandle(2).GetValue()));
+  EXPECT_EQ(Corvane::GetLastErrorCode(), Corvane::kErrorWrongClass);
+  EXPECT_TRUE(match.NetFlagValid(handle));
+  EXPECT_TRUE(match.NetFlagSettledMaster(handle));
+  // The carrier goes out as the dataset; the reset as a call to the duplicas.
+  world.outbox.sent.clear();
+  match.SetNetCarrier(handle, nullptr);
+  EXPECT_EQ(world.outbox.Sent("UPDATE").size(), 1u);
+  match.SendReset(handle);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  // Only a duplica's holder asks the master to move the flag's home.
+  match.SetNetPosition(handle, {1.0f, 2.0f, 3.0f, 0.0f});
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
+  flag->RMC_SetResetPosition(zyn::ToNetVector({std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(flag->GetResetPosition()[0], 0.0f) << "a broken position is refused";
+  // A duplica whose carrier no longer resolves forgets it.
+  auto* copy = Duplica<zyn::NetFlagComponent>(kFlagComponentId, 31);
+  copy->ds_FlagData.m_OwnerIntroHandle = Corvane::DOHandle::Make(kFlagComponentId, 4000);
+  copy->PreUpdate();
+  EXPECT_TRUE(copy->ds_FlagData.m_OwnerIntroHandle.IsEmpty());
+  copy->DeleteMain();
+}
+
+TEST_F(NetComponentTest, AConsumableChangeIsAppliedOnItsMasterAndAskedOfItElsewhere) {
+  zyn::LeastNetComponentNeighbour offline;
+  zyn::NetComponentTwins twins(offline);
+  auto* consumable = Master<zyn::NetConsumableComponent>(kConsumableComponentId, 32);
+  const uint32_t handle = consumable->GetHandle().GetValue();
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSetAmount, 4.0f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSubtractAmount, 1.5f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kSetGainRate, 0.5f);
+  twins.RequestConsumable(handle, zyn::ConsumableRequest::kAddAmount, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(consumable->GetQuantity(), 2.5f) << "set, then a subtraction; the infinite addition asked nothing";
+  EXPECT_EQ(consumable->GetFillRate(), 0.5f);
+  EXPECT_TRUE(world.outbox.Sent("MESSAGE").empty()) << "the master applies its own changes";
+  auto* copy = StoredDuplica<zyn::NetConsumableComponent>(kConsumableComponentId, 33);
+  twins.RequestConsumable(copy->GetHandle().GetValue(), zyn::ConsumableRequest::kSetDecayRate, 2.0f);
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u) << "a duplica asks its master";
+  EXPECT_EQ(copy->GetDrainRate(), 0.0f);
+  twins.RequestConsumable(0, zyn::ConsumableRequest::kSetAmount, 1.0f);  // names nothing: nothing
+  EXPECT_EQ(world.outbox.Sent("MESSAGE").size(), 1u);
 }
 
 TEST_F(NetComponentTest, LootItemsTravelInOrderAndKindsAboveFourAreSkipped) {

@@ -102,8 +102,8 @@ TEST_F(NetProjectileTwinTest, OwnersWaitForTheThrowersInstanceAndAreTakenOnce) {
 TEST_F(NetProjectileTwinTest, AWorldAttachmentIsAbsoluteAndAnInstanceAttachmentFollowsItsSegment) {
   zyn::ProjectileComponent* projectile = nullptr;
   zyn::NetProjectileComponent* twin = Arrow(&projectile);
-  twin->RMC_SynchronizeAttachment(0, 0, zyn::ToNetVector3({5.0f, 6.0f, 7.0f, 0.0f}),
-                                  zyn::ToNetVector3({0.1f, 0.2f, 0.3f, 0.0f}));
+  twin->RMC_SynchronizeAttachment(0, 0, zyn::ToNetVector({5.0f, 6.0f, 7.0f, 0.0f}),
+                                  zyn::ToNetVector({0.1f, 0.2f, 0.3f, 0.0f}));
   EXPECT_TRUE(twin->IsAttachmentApplied());
   EXPECT_EQ(projectile->owner->position.x, 5.0f);
   EXPECT_EQ(projectile->owner->position.z, 7.0f);
@@ -113,14 +113,14 @@ TEST_F(NetProjectileTwinTest, AWorldAttachmentIsAbsoluteAndAnInstanceAttachmentF
   zyn::Instance& boar = instances.Add(30);
   Replicated(&boar, 30);
   twin->RMC_SynchronizeAttachment(static_cast<int32_t>(boar.netHandle), kSegment,
-                                  zyn::ToNetVector3({110.0f, 0.0f, 55.0f, 0.0f}), zyn::ToNetVector3({}));
+                                  zyn::ToNetVector({110.0f, 0.0f, 55.0f, 0.0f}), zyn::ToNetVector({}));
   EXPECT_EQ(twin->ds_ProjectileAttachmentData.m_RelativeX, 10.0f);
   EXPECT_EQ(twin->ds_ProjectileAttachmentData.m_RelativeZ, 5.0f);
   EXPECT_EQ(projectile->attachedTo, boar.handle);
   // The segment moves: the next application follows it.
   parts.modelSegments[kSegment].SetTranslation({200.0f, 0.0f, 50.0f, 0.0f});
   twin->RMC_SynchronizeAttachment(static_cast<int32_t>(boar.netHandle), kSegment,
-                                  zyn::ToNetVector3({210.0f, 0.0f, 55.0f, 0.0f}), zyn::ToNetVector3({}));
+                                  zyn::ToNetVector({210.0f, 0.0f, 55.0f, 0.0f}), zyn::ToNetVector({}));
   EXPECT_EQ(projectile->owner->position.x, 210.0f);
 }
 

@@ -17,6 +17,7 @@
 #include "net/objects/DOOperations.h"
 #include "game/net/instances/RotationEncoding.h"
 #include "game/net/objects/NetVector3.h"
+#include "tests/game/net/DebugViewManager.h"
 #include "tests/game/net/NetInstanceWorld.h"
 #include "tests/support/InstanceFixtures.h"
 
@@ -241,17 +242,8 @@ TEST_F(NetInstancePersistentDataTest, TheGraphsCallsGoOutAsTheInstancesRemoteCal
   EXPECT_FALSE(calls.Migrate(*object, rider, [](uint32_t) {}));
 }
 
-/// The network manager as far as the debug views reach it.
-class DebugViewManager final : public zyn::NetManagerBase {
- public:
-  DebugViewManager() { SetInstance(this); }
-  ~DebugViewManager() override { SetInstance(nullptr); }
-  zyn::NetDebugger* GetNetDebugger() override { return &debugger; }
-  zyn::NetDebugger debugger;
-};
-
 TEST_F(NetInstancePersistentDataTest, TheDebugViewSaysWhetherUpdatesAreEnabled) {
-  DebugViewManager manager;
+  test::DebugViewManager manager;
   zyn::NetInstance* object = MasterInstance();
   object->DebugDescribe();
   EXPECT_STREQ(manager.debugger.text.chars, "(Updates Enabled) ()");
