@@ -2,7 +2,8 @@
 // A world for the replicated-instance tests: the generated classes' world with the NetObject
 // and NetInstance class objects at their ids, a published master instance whose duplicas
 // stations 2 and 3 hold, the recorded UPDATE messages, and the extrapolated datasets'
-// policies and tolerances put back as they were.
+// policies and tolerances put back as they were. Its end unbinds every replicated instance's
+// game instance, which the fixture's own members held and have already let go.
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,10 @@ class NetInstanceWorld : public GeneratedClassWorld {
     InitFileAt(Corvane::GetNetInstance_DDLDeclarations(), kNetInstanceId - 1);
   }
   ~NetInstanceWorld() {
+    // The fixtures' game instances are gone before the store: a copy leaving the store must
+    // not queue the removal of an instance that no longer exists.
+    for (Corvane::DuplicatedObject* object : world.store.GetAll())
+      if (object->IsAKindOf(kNetInstanceId)) static_cast<zyn::NetInstance*>(object)->SetGameInstance(nullptr);
     Pos::Policy() = posPolicy_;
     Pos::Tolerance() = posTolerance_;
     Rot::Tolerance() = rotTolerance_;
