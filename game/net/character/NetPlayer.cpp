@@ -1,4 +1,4 @@
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 
 namespace zyn {
 
