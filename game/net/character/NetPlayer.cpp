@@ -1,5 +1,7 @@
 #include "game/net/character/NetPlayer.h"
 
+#include "game/net/instances/NetInstance.h"
+
 namespace zyn {
 
 NetPlayer::NetPlayer() {
@@ -9,6 +11,13 @@ NetPlayer::NetPlayer() {
   m_dsCombatStatus.m_enemiesInRadius = false;
   m_uiInfo.m_isRespawnDelayedByPlayer = false;
   m_dsSpawnOnFriend.m_hasSpawnedOnFriend = false;
+  m_dsCover.m_Values = 0;
+  m_dsCurrentUnit.m_CurrentUnitID = 0;
+}
+
+NetPlayer* NetPlayer::Resolve(uint32_t handle) {
+  NetInstance* object = NetInstance::Resolve(handle);
+  return object != nullptr && object->IsAKindOf(StaticClassId()) ? static_cast<NetPlayer*>(object) : nullptr;
 }
 
 void NetPlayer::RMC_ConfirmInteract(bool interactGranted) { Record("RMC_ConfirmInteract").flag = interactGranted; }

@@ -1,25 +1,177 @@
 #pragma once
 // A replicated player character, over the generated NetPlayer (a NetInstance with 26
-// datasets of its own at indices 9 to 34, three extrapolated). The replicated-object layer
-// joins its calls with the game's player (death, respawn, revive, interaction, melee,
-// traits); until then each handler keeps what its last call carried.
+// datasets of its own at indices 9 to 34, three extrapolated). The owning station's player
+// code writes the datasets through the setters on the master copy and PostUpdate sends what
+// changed; on a duplica the datasets' update hooks and PreUpdate hand what arrived to the
+// character (its state controls, traits, animation input and unit, NetPlayerBody.h). The
+// remote calls keep what their last call carried.
 //
 //   zyn::NetPlayer* player = Corvane::_DO_NetPlayer::Create(objectId);   // the game's id
-//   player->m_dsCameraInformation.m_worldPitch = 12;
-//   player->UpdateDataSet(&player->m_dsCameraInformation, time);        // a sample, when due
+//   master:  player->RecordInputAction(116, held, value, direction); player->SendInputActions();
+//            player->QueueStateControlRequest(index, 0); ... player->PostUpdate();
+//   duplica: player->PreUpdate();                    // the first time: traversal, transitions, traits
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/math/Vector.h"
+#include "game/net/character/SensorSightStates.h"
+#include "game/net/character/StateControlRequests.h"
 #include "game/net/generated/NetPlayer_DO.h"
 #include "game/net/objects/NetEuler.h"
 #include "game/net/objects/NetVector3.h"
 
 namespace zyn {
 
+/// A markup a traversal dataset names, as the owner's traversal code resolved it: its id
+/// (-1 none) and the replicated handle of the instance that owns it (0 for the static world).
+struct MarkupReference {
+  int16_t id = -1;
+  uint32_t introHandle = 0;
+};
+
+/// A traversal move's target as the owner's traversal code has it.
+struct MarkupTargetFacts {
+  MarkupReference markup;       ///< id -1 when the record has no usable markup
+  bool bodyIsPlayer = false;    ///< the bound instance has a player: outcome and tags are sent
+  int8_t outcome = 0;
+  uint16_t tags = 0;            ///< bits 0 to 13 of the move's target tags
+  float t = 0.0f;
+  float framesToTarget = 0.0f;
+};
+
 class NetPlayer : public Corvane::_DO_NetPlayer {
  public:
+  /// The one input action that is replicated, of the input layer's 532.
+  static constexpr uint32_t kReplicatedInputAction = 116;
+  static constexpr uint32_t kInputActionCount = 532;
+  /// Every input-action vector holds (and reserves) this many elements.
+  static constexpr uint32_t kInputActionSlots = 400;
+  /// Room reserved in each transition and trait vector.
+  static constexpr uint32_t kVectorReserve = 400;
+  /// Analog changes count beyond 1000 float epsilons squared, directions beyond 100 in length.
+  static constexpr double kAnalogThreshold = 0.00011920928955078125;
+  static constexpr float kDirectionThreshold = 1.1920929e-5f;
+  /// T and target-T changes count beyond 100 float epsilons squared.
+  static constexpr float kMarkupTThreshold = 1.1920929e-5f;
+  /// A T past the last segment reads back this far inside it.
+  static constexpr float kMarkupTEndMargin = 0.01f;
+  /// The 14 tag bits a target carries.
+  static constexpr uint16_t kTargetTagMask = 0x3FFF;
+  /// Milliseconds per traversal frame.
+  static constexpr float kTraversalFrameMs = 33.0f;
+  /// The animation-graph goal state kind that carries the speed goal.
+  static constexpr uint32_t kGoalStateBySpeed = 2;
+  /// The cover bit that puts the camera on the left shoulder.
+  static constexpr uint8_t kCoverLeftShoulder = 0x08;
+  /// Position modes: free, on a markup, on a moving platform.
+  static constexpr uint32_t kModeFree = 1;
+  static constexpr uint32_t kModeMarkup = 2;
+  static constexpr uint32_t kModePlatform = 3;
+  /// Ids of the animation inputs a setter answers (looked up by name at start-up); none by default.
+  static constexpr uint32_t kNoAnimInput = 0xFFFFFFFFu;
+  struct AnimInputIds {
+    uint32_t facingGoal = kNoAnimInput;
+    uint32_t enemiesInRadius = kNoAnimInput;
+  };
+
   /// Its flags start clear: a bool the wire carries is never a byte left undefined.
   NetPlayer();
+
+  /// The NetPlayer a handle names; null (no error) when it names none.
+  static NetPlayer* Resolve(uint32_t handle);
+
+  // Set-up and the frame.
+  /// Reserves the vectors, then the instance's set-up.
+  void OnSetUp() override;
+  /// Master: sizes the input-action vectors and clears the traversal datasets, as a new local
+  /// player's master starts.
+  void PrepareLocalMaster();
+  /// Master frame after the instance's: the markup T, the animation values, traits, camera and
+  /// the queued transitions go out as they changed.
+  void PostUpdate() override;
+  /// Duplica frame after the instance's: the first time the traversal datasets, the received
+  /// transitions and the traits; every frame the cover camera side and one batch of transitions.
+  void PreUpdate() override;
+  bool IsTraversalApplied() const { return traversalApplied_; }
+  void SetAnimInputIds(const AnimInputIds& ids) { animInputs_ = ids; }
+
+  // Input, camera and animation.
+  /// Master: action 116's held state, analog value and direction, each when it changed beyond
+  /// its threshold; any other action is ignored.
+  void RecordInputAction(uint32_t action, bool active, float analog, const Vector3& direction);
+  /// Master: sends the input actions when one was recorded.
+  void SendInputActions();
+  /// Duplica: the character's animation input 116 takes element 116.
+  void ApplyInputActions();
+  bool HaveInputActionsChanged() const { return inputActionsChanged_; }
+  /// Camera writers: the world pitch from radians, the aim pitch in whole degrees, the yaw
+  /// offset scaled so 127 is 1.0, the aim yaw from the player's aim variable.
+  void SetWorldPitch(float radians) { m_dsCameraInformation.m_worldPitch = WorldPitchByteOf(radians); }
+  void SetAimPitch(int8_t degrees) { m_dsCameraInformation.m_playerAimPitch = degrees; }
+  void SetCameraYawOffset(float offset);
+  void SetRotatedAimYaw(float value);
+  /// The next post-update makes the duplicas jump to the camera's value.
+  void ResetCamera() { cameraReset_ = true; }
+  /// Kind 2 stores the speed goal state (0, 1, 2 or 127) when it differs.
+  void SetGraphGoalState(uint32_t kind, uint8_t value);
+  /// The facing-goal input's angle in degrees; stored when its byte changed sign or moved
+  /// more than 15 steps.
+  void SetFacingGoalAngle(uint32_t input, float degrees);
+  /// The enemies-in-radius input's 0 or 1; stored when it differs.
+  void SetEnemiesInRadius(uint32_t input, uint8_t value);
+  /// Master: cover bits 0 to 3; sent when they changed.
+  void SetCoverFlags(bool b0, bool b1, bool b2, bool b3);
+  bool GetCoverFlag(uint32_t bit) const { return bit < 3 && (m_dsCover.m_Values & (1 << bit)) != 0; }
+
+  // Traversal.
+  /// T as read: held inside the attached markup's segments when `segments` (the resolved
+  /// markup's segment count) is given, 0 for a T that is not finite.
+  float ClampMarkupT(int32_t segments) const;
+  /// ClampMarkupT with the markup the duplica resolved (or the master attached).
+  float GetMarkupT() const { return ClampMarkupT(markupSegments_); }
+  /// Master: stores T when it moved beyond the threshold.
+  void SetMarkupT(float t);
+  /// Master: the markup the player attaches to (id -1: she leaves it) with its segment count.
+  void SetMarkupAttachment(const MarkupReference& markup, int32_t segments);
+  /// Master: sends the markup reference with the current T.
+  void SendMarkupID();
+  /// Master: the move's target (null: none).
+  void SetTargetMarkup(const MarkupTargetFacts* target);
+  void SetPotentialJumpTarget(const MarkupReference* markup);
+  void SetCoverTarget(const MarkupReference* markup);
+  /// Duplica: the segment count of the markup the received reference resolved to (-1: none).
+  void SetResolvedMarkupSegments(int32_t segments) { markupSegments_ = segments; }
+  uint32_t GetPositionMode() const { return positionMode_; }
+  uint32_t GetPreviousPositionMode() const { return previousMode_; }
+  void SetPositionMode(uint32_t mode);
+  bool HasTargetMarkup() const { return m_dsTargetMarkupID.m_ID >= 0; }
+  float GetRememberedMarkupT() const { return rememberedT_; }
+
+  // State control, traits, sight and unit.
+  /// Master: a transition the player's state control `which` (0 primary, 1 secondary) took.
+  void QueueStateControlRequest(uint16_t index, uint32_t which);
+  /// Duplica: a transition dataset's values join the queue.
+  void ReceiveStateControlRequests(const NetPlayerStateControl& dataset) { requests_.Receive(dataset); }
+  /// Duplica: one entry, or one batch, of the queue taken by the character.
+  void ApplyStateControlRequests();
+  const StateControlRequests& GetStateControlRequests() const { return requests_; }
+  /// Master: a trait the player gained (persistent) or her trait component added.
+  void AddTrait(uint16_t trait, bool persistent);
+  /// Master: the trait component dropped a transient trait; the duplicas are told in any case.
+  void RemoveTransientTrait(uint16_t trait);
+  /// Duplica: the character gains the listed traits it lacks.
+  void ApplyTraits();
+  bool HaveTraitsChanged() const { return traitsChanged_; }
+  /// Master: the sensors' states of the player at frame `now`, for the level's sensor list of
+  /// `version` with `count` sensors; `visible(i)` tells whether sensor i sees her. Sent when
+  /// a state changed.
+  template <class Visible>
+  void UpdateInSight(uint32_t version, uint32_t count, uint32_t now, Visible visible);
+  /// Master: the unit the player stands in.
+  void SetCurrentUnit(uint32_t unitId);
+  /// Duplica: the character's stream component takes the received unit.
+  void ApplyCurrentUnit();
 
   // The caller's stubs.
   using Corvane::_DO_NetPlayer::RMC_ConfirmInteract;
@@ -62,6 +214,43 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
                          bool hasSpawnedOnFriend);
   void RMC_TeleportPlayer(const NetVector3& vPosition);
   void RMC_UpdateKillerInfoAfterDeath(uint32_t blameInstanceHandle, int8_t damageType);
+
+ private:
+  static int8_t WorldPitchByteOf(float radians);
+  /// Marks the dataset to go out now; false off the settled master.
+  bool Send(Corvane::DataSet& dataset) { return IsSettledMaster() && UpdateDataSet(&dataset); }
+  /// Sends a reference dataset when its id or handle changed.
+  template <class Reference>
+  void SetReference(Reference& dataset, const MarkupReference* markup);
+  bool SightSensorsChanged(uint32_t version, uint32_t count);
+
+  bool inputActionsChanged_ = false;
+  bool cameraReset_ = false;
+  bool rotatedAimChanged_ = false;
+  bool animValuesChanged_ = false;
+  bool combatStatusChanged_ = false;
+  bool traitsChanged_ = false;
+  bool traversalApplied_ = false;
+  uint32_t positionMode_ = kModeFree;
+  uint32_t previousMode_ = kModeFree;
+  int32_t markupSegments_ = -1;
+  float rememberedT_ = 0.0f;
+  AnimInputIds animInputs_;
+  StateControlRequests requests_;
+  uint32_t sightVersion_ = 0xFFFFFFFFu;
+  std::vector<SensorSightRecord> sightRecords_;
 };
+
+template <class Visible>
+void NetPlayer::UpdateInSight(uint32_t version, uint32_t count, uint32_t now, Visible visible) {
+  if (!IsSettledMaster()) return;
+  bool changed = SightSensorsChanged(version, count);
+  for (uint32_t i = 0; i < sightRecords_.size(); ++i) {
+    SensorSightRecord& record = sightRecords_[i];
+    CheckSensor(record, now, [&] { return visible(i); });
+    changed |= WriteSightState(m_dsInSight, i, SensorSightState(record, now));
+  }
+  if (changed) Send(m_dsInSight);
+}
 
 }  // namespace zyn
