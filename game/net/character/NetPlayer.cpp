@@ -1,5 +1,6 @@
 #include "game/net/character/NetPlayer.h"
 
+#include "engine/instance/Instance.h"
 #include "game/net/instances/NetInstance.h"
 
 namespace zyn {
@@ -19,6 +20,8 @@ NetPlayer* NetPlayer::Resolve(uint32_t handle) {
   NetInstance* object = NetInstance::Resolve(handle);
   return object != nullptr && object->IsAKindOf(StaticClassId()) ? static_cast<NetPlayer*>(object) : nullptr;
 }
+
+NetPlayer* NetPlayer::OfInstance(const Instance& instance) { return Resolve(instance.netHandle); }
 
 void NetPlayer::RMC_ConfirmInteract(bool interactGranted) { Record("RMC_ConfirmInteract").flag = interactGranted; }
 void NetPlayer::RMC_ConfirmMelee(bool interactGranted) { Record("RMC_ConfirmMelee").flag = interactGranted; }

@@ -80,6 +80,12 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
 
   /// The NetPlayer a handle names; null (no error) when it names none.
   static NetPlayer* Resolve(uint32_t handle);
+  /// The NetPlayer the instance's network handle names; null when it names none.
+  static NetPlayer* OfInstance(const Instance& instance);
+  /// The local player character's master: made with the local player's network number as its
+  /// object id, bound to the instance, prepared and published; null without a session object,
+  /// a local player record, or when the id is taken.
+  static NetPlayer* CreateForLocalPlayer(Instance& instance);
 
   // Set-up and the frame.
   /// Reserves the vectors, then the instance's set-up.
@@ -94,6 +100,16 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   /// transitions and the traits; every frame the cover camera side and one batch of transitions.
   void PreUpdate() override;
   bool IsTraversalApplied() const { return traversalApplied_; }
+  /// A boolean property of the character's primary state control; true when the bound
+  /// instance has no player or the property is not there (the network then drives her).
+  bool ReadStateControlBool(int16_t property) const;
+  /// Master frame of the character: the position goes out while the network position drives
+  /// her (else the duplicas are made to jump once it does again), the rotation while the
+  /// network rotation does.
+  void UpdateMaster(float dt);
+  /// Duplica: the replicated position, in free mode while the network position drives her;
+  /// false (out untouched) otherwise.
+  bool ReplicatedPosition(Vector3* position) const;
   void SetAnimInputIds(const AnimInputIds& ids) { animInputs_ = ids; }
 
   // Input, camera and animation.
@@ -111,6 +127,8 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   void SetAimPitch(int8_t degrees) { m_dsCameraInformation.m_playerAimPitch = degrees; }
   void SetCameraYawOffset(float offset);
   void SetRotatedAimYaw(float value);
+  /// Duplica: the received aim yaw when it changed since it was last taken.
+  bool TakeChangedRotatedAim(int16_t* yaw);
   /// The next post-update makes the duplicas jump to the camera's value.
   void ResetCamera() { cameraReset_ = true; }
   /// Kind 2 stores the speed goal state (0, 1, 2 or 127) when it differs.
@@ -231,6 +249,8 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   bool combatStatusChanged_ = false;
   bool traitsChanged_ = false;
   bool traversalApplied_ = false;
+  bool lastPositionDriven_ = true;
+  int16_t takenRotatedAim_ = 0;
   uint32_t positionMode_ = kModeFree;
   uint32_t previousMode_ = kModeFree;
   int32_t markupSegments_ = -1;

@@ -6,6 +6,8 @@
 
 #include "engine/instance/Instance.h"
 #include "game/net/character/NetPlayer.h"
+#include "game/net/character/NetPlayerBody.h"
+#include "game/net/character/PlayerNetProperties.h"
 
 namespace zyn {
 namespace {
@@ -60,6 +62,36 @@ void NetPlayer::PrepareLocalMaster() {
   m_dsCapturePointInfo.m_capturePointNetHandle = 0;
   positionMode_ = kModeFree;
   previousMode_ = kModeFree;
+}
+
+bool NetPlayer::ReadStateControlBool(int16_t property) const {
+  Instance* instance = GetGameInstance();
+  bool value = true;
+  if (instance != nullptr) GetNetPlayerBody().ReadStateBool(*instance, property, &value);
+  return value;
+}
+
+void NetPlayer::UpdateMaster(float dt) {
+  if (GetGameInstance() == nullptr || !IsSettledMaster()) return;
+  const bool driven = ReadStateControlBool(kPositionDrivenProperty);
+  const bool changed = driven != lastPositionDriven_;
+  lastPositionDriven_ = driven;
+  if (driven) {
+    Update(dt);
+  } else {
+    // While her state drives her the duplicas jump to each position that is sent.
+    m_dsPos.SetExtrapolationState(Corvane::UpdateKind::kReset);
+    if (changed) LateUpdate();
+  }
+  if (ReadStateControlBool(kRotationDrivenProperty)) SendState();
+}
+
+bool NetPlayer::ReplicatedPosition(Vector3* position) const {
+  if (IsADuplicationMaster() || positionMode_ != kModeFree || !ReadStateControlBool(kPositionDrivenProperty)) {
+    return false;
+  }
+  *position = {m_dsPos.m_x, m_dsPos.m_y, m_dsPos.m_z, 0.0f};
+  return true;
 }
 
 void NetPlayer::PostUpdate() {

@@ -78,6 +78,14 @@ void NetPlayer::SetRotatedAimYaw(float value) {
   rotatedAimChanged_ = true;
 }
 
+bool NetPlayer::TakeChangedRotatedAim(int16_t* yaw) {
+  const int16_t received = m_dsCameraRotatedAim.m_yawOffset_FromFirstAim;
+  if (received == takenRotatedAim_) return false;
+  takenRotatedAim_ = received;
+  *yaw = received;
+  return true;
+}
+
 void NetPlayer::SetGraphGoalState(uint32_t kind, uint8_t value) {
   const auto goal = static_cast<int8_t>(value);
   if (kind != kGoalStateBySpeed || goal == m_dsAnimGraphRTValues.m_graphGoalStateBySpeed) return;

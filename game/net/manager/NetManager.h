@@ -4,7 +4,8 @@
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
 // layer's view of the replicated instances, the health components' and destructibles'
-// replicated twins and the persistent node values sent through the instances.
+// replicated twins, the persistent node values sent through the instances and the replicated
+// players' answers to the player code (NetPlayerServices.h).
 //
 //   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -21,6 +22,7 @@
 #include "engine/core/statics/Service.h"
 #include "engine/instance/InstanceNetObjects.h"
 #include "engine/instance/components/health/HealthReplication.h"
+#include "game/net/character/NetPlayerServices.h"
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetHealthReplication.h"
 #include "game/physics/components/DestructibleParts.h"
@@ -74,8 +76,9 @@ class NetManager final : public NetManagerBase {
   /// The base update, the task step, then the allocators' maintenance while a level loads.
   void Update() override;
   NetSessionManagerBase* GetNetSessionManager() { return GetSessionManager(); }
-  /// The instance's replicated master by its object's network mode and this station's role;
-  /// null offline, without a session object or network properties, or when none is made.
+  /// The instance's replicated master by its object's network mode and this station's role
+  /// (a player character's is the local player's NetPlayer); null offline, without a session
+  /// object or network properties, or when none is made.
   NetObject* CreateInstanceNetObject(Instance* instance, bool flag) override;
   /// Not offline, a session object exists, and it has a pending operation, a host migration
   /// is under way, master hand-overs are outstanding or some player has not re-joined.
@@ -122,6 +125,8 @@ class NetManager final : public NetManagerBase {
 
   ReplicatedInstanceObjects instanceObjects_{InstanceNetObjectsSlot().Get()};
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
+  // After the replicated instances' view: the players' side forwards the rest to it.
+  NetPlayerServices playerServices_;
   NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};

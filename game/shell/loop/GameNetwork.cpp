@@ -9,6 +9,7 @@
 #include "game/net/session/pc/NetPCSessionManager.h"
 #include "game/net/session/pc/PCSessionRequests.h"
 #include "game/shell/NetKeepAlive.h"
+#include "game/shell/loop/NetPlayerInputSink.h"
 
 namespace zyn {
 namespace {
@@ -31,6 +32,7 @@ void StartGameNetwork() {
     NetSessionRequestsSlot().Install(requests);
   }
   InstallNetRoleServices();
+  InstallNetPlayerInputSink();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }

@@ -4,6 +4,7 @@
 // dataset indices the updates go out with.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,7 +26,12 @@ class FakeNetPlayerBody final : public zyn::NetPlayerBody {
     transitions.emplace_back(controller, index);
     return true;
   }
-  bool ReadStateBool(zyn::Instance&, int16_t, bool*) override { return false; }
+  bool ReadStateBool(zyn::Instance&, int16_t property, bool* out) override {
+    const auto found = truths.find(property);
+    if (found == truths.end()) return false;
+    *out = found->second;
+    return true;
+  }
   bool IsKnownTrait(zyn::Instance&, uint16_t trait) override { return trait < kKnownTraits; }
   bool HasTrait(zyn::Instance&, uint16_t trait, bool persistent) override {
     return (persistent ? persistentTraits : transientTraits).count(trait) != 0;
@@ -47,6 +53,7 @@ class FakeNetPlayerBody final : public zyn::NetPlayerBody {
   };
   static constexpr uint16_t kKnownTraits = 256;
   bool player = true;
+  std::map<int16_t, bool> truths;
   std::vector<std::pair<uint32_t, uint16_t>> transitions;
   std::set<uint16_t> persistentTraits;
   std::set<uint16_t> transientTraits;
