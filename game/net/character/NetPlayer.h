@@ -99,6 +99,9 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   /// Duplica frame after the instance's: the first time the traversal datasets, the received
   /// transitions and the traits; every frame the cover camera side and one batch of transitions.
   void PreUpdate() override;
+  /// After the instance's lines, the update counts of the camera, input and traversal
+  /// datasets (settled master only).
+  void DebugDumpDataSets() override;
   bool IsTraversalApplied() const { return traversalApplied_; }
   /// A boolean property of the character's primary state control; true when the bound
   /// instance has no player or the property is not there (the network then drives her).
