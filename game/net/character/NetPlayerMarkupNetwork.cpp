@@ -24,8 +24,15 @@ bool NetPlayerMarkupNetwork::ControlsMarkup(Instance& player) {
 Markup* NetPlayerMarkupNetwork::ReplicatedMarkup(Instance& player) {
   NetPlayer* net = NetPlayer::OfInstance(player);
   if (net == nullptr) return others_.ReplicatedMarkup(player);
-  Markup* markup = ResolveMarkup(net->m_dsMarkupID.m_ID, net->m_dsMarkupID.m_IntroHandle.GetValue());
+  const int16_t id = net->m_dsMarkupID.m_ID;
+  Markup* markup = ResolveMarkup(id, net->m_dsMarkupID.m_IntroHandle.GetValue());
   net->SetResolvedMarkupSegments(markup != nullptr ? markup->segmentCount : -1);
+  // A markup not loaded here yet keeps the mode until a later read resolves it.
+  if (markup != nullptr) {
+    net->SetPositionMode(NetPlayer::kModeMarkup);
+  } else if (id == -1) {
+    net->SetPositionMode(NetPlayer::kModeFree);
+  }
   return markup;
 }
 

@@ -134,7 +134,12 @@ TEST_F(NetPlayerServicesTest, TheMasterControlsTheMarkupAndSendsItsLeave) {
   NetPlayer* duplica = CharacterDuplica();
   EXPECT_FALSE(markups.ControlsMarkup(character));
   duplica->m_dsMarkupID.m_ID = 77;
+  duplica->SetPositionMode(NetPlayer::kModeMarkup);
   EXPECT_EQ(markups.ReplicatedMarkup(character), nullptr) << "not loaded here: nothing to attach";
+  EXPECT_EQ(duplica->GetPositionMode(), NetPlayer::kModeMarkup) << "retried at the next read";
+  duplica->m_dsMarkupID.m_ID = -1;
+  EXPECT_EQ(markups.ReplicatedMarkup(character), nullptr);
+  EXPECT_EQ(duplica->GetPositionMode(), NetPlayer::kModeFree) << "-1: back to free";
 }
 
 TEST_F(NetPlayerServicesTest, TheLocalPlayersMasterTakesHerNetworkNumber) {
