@@ -169,6 +169,29 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   bool HasTargetMarkup() const { return m_dsTargetMarkupID.m_ID >= 0; }
   float GetRememberedMarkupT() const { return rememberedT_; }
 
+  // Partners, interaction, melee and the HUD. "Written here" setters write this copy in any
+  // case and leave the update to be refused off the master; the others do nothing there.
+  /// The capture point the player stands at (written here).
+  void SetCapturePoint(uint32_t handle);
+  /// The injured player this one heals, and the last healer of this injured one.
+  void SetInjuredOnHealer(uint32_t handle);
+  void SetLastHealerOnInjured(uint32_t handle);
+  /// The interaction profile she uses on a replicated instance, active (written here); nothing
+  /// for an instance without a replicated object.
+  void PublishInteractionProfile(const Instance& instance, int16_t profileId);
+  /// Whether her interaction profile is active (written here).
+  void SetInteractionActive(bool active);
+  /// The host granted her interaction: this copy only, nothing sent.
+  void SetInteractionProfile(uint32_t instanceHandle, int16_t profileId);
+  /// Her melee victim; sent when it changed.
+  void SetMeleeVictim(uint32_t handle);
+  /// Her melee move and its target (null: none) (written here).
+  void SetMeleeMove(int16_t moveIndex, const Instance* target);
+  /// Her melee struggle value (written here).
+  void SetMeleeStruggle(float value);
+  /// Whether she delays her respawn (written here; sent when it changed).
+  void SetRespawnDelayed(uint8_t delayed);
+
   // State control, traits, sight and unit.
   /// Master: a transition the player's state control `which` (0 primary, 1 secondary) took.
   void QueueStateControlRequest(uint16_t index, uint32_t which);

@@ -58,6 +58,8 @@ void NetPlayer::PrepareLocalMaster() {
   m_dsAnimGraphRTValues.m_playerFacingGoalAngle = 0;
   m_dsCameraRotatedAim.m_yawOffset_FromFirstAim = 0;
   m_dsCover.m_Values = 0;
+  m_dsInjuredOnHealer.m_PlayerHandle = 0;
+  m_uiInfo.m_isRespawnDelayedByPlayer = false;
   m_dsSpawnOnFriend.m_hasSpawnedOnFriend = false;
   m_dsCapturePointInfo.m_capturePointNetHandle = 0;
   positionMode_ = kModeFree;
