@@ -2,6 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/net/instances/NetInstance.h"
+#include "game/net/player/NetPlayerInfo.h"
 
 namespace zyn {
 
@@ -22,6 +23,20 @@ NetPlayer* NetPlayer::Resolve(uint32_t handle) {
 }
 
 NetPlayer* NetPlayer::OfInstance(const Instance& instance) { return Resolve(instance.netHandle); }
+
+NetPlayerInfo* NetPlayer::GetPlayerInfo() const {
+  const uint32_t objectId = PeekHandle().GetObjectId();
+  NetPlayerInfo* found = nullptr;
+  NetPlayerInfo::VisitAll([&](NetPlayerInfo& info) {
+    if (found == nullptr && info.PeekHandle().GetObjectId() == objectId) found = &info;
+  });
+  return found;
+}
+
+bool NetPlayer::IsRelevantForSession() {
+  const NetPlayerInfo* info = GetPlayerInfo();
+  return NetInstance::IsRelevantForSession() && info != nullptr && TestEventBit(info->GetSessionState());
+}
 
 void NetPlayer::RMC_ConfirmInteract(bool interactGranted) { Record("RMC_ConfirmInteract").flag = interactGranted; }
 void NetPlayer::RMC_ConfirmMelee(bool interactGranted) { Record("RMC_ConfirmMelee").flag = interactGranted; }

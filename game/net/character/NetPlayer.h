@@ -23,6 +23,8 @@
 
 namespace zyn {
 
+class NetPlayerInfo;
+
 /// A markup a traversal dataset names, as the owner's traversal code resolved it: its id
 /// (-1 none) and the replicated handle of the instance that owns it (0 for the static world).
 struct MarkupReference {
@@ -88,6 +90,12 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   static NetPlayer* CreateForLocalPlayer(Instance& instance);
 
   // Set-up and the frame.
+  /// The player-info paired with this player (the one with the same object id); null when
+  /// the session has none. Looked up each time: the info may leave the store first.
+  NetPlayerInfo* GetPlayerInfo() const;
+  /// The instance's relevance, for the session state and for her own player-info's state;
+  /// false without a player-info.
+  bool IsRelevantForSession() override;
   /// Reserves the vectors, then the instance's set-up.
   void OnSetUp() override;
   /// Master: sizes the input-action vectors and clears the traversal datasets, as a new local

@@ -16,6 +16,7 @@
 #include "game/net/character/NetPlayer.h"
 #include "game/net/character/NetPlayerServices.h"
 #include "game/net/character/PlayerNetProperties.h"
+#include "game/net/player/NetPlayerInfo.h"
 #include "game/player/services/TransitionQueue.h"
 #include "game/player/services/network/PlayerNetwork.h"
 #include "game/player/traversal/markup/PlayerMarkupReplication.h"
@@ -151,6 +152,26 @@ TEST_F(NetPlayerServicesTest, TheLocalPlayersMasterTakesHerNetworkNumber) {
   EXPECT_EQ(player->GetGameInstance(), &character);
   EXPECT_EQ(player->m_dsInputActions.m_VecActive.Size(), NetPlayer::kInputActionSlots);
   EXPECT_EQ(NetPlayer::CreateForLocalPlayer(crate), nullptr) << "her number is taken";
+}
+
+}  // namespace
+
+namespace {
+
+class NetPlayerPairingTest : public ::testing::Test, public test::NetPlayerWorld {
+ protected:
+  static constexpr uint32_t kPlayerInfoId = 38;
+  NetPlayerPairingTest() { InitFileAt(Corvane::GetNetPlayerInfo_DDLDeclarations(), kPlayerInfoId - 1); }
+};
+
+TEST_F(NetPlayerPairingTest, APlayerIsPairedWithTheInfoOfItsObjectId) {
+  zyn::NetPlayer* player = LocalMaster(3);
+  EXPECT_EQ(player->GetPlayerInfo(), nullptr);
+  EXPECT_FALSE(player->IsRelevantForSession()) << "no player-info";
+  Master<zyn::NetPlayerInfo>(kPlayerInfoId, 4);
+  EXPECT_EQ(player->GetPlayerInfo(), nullptr) << "another player's";
+  auto* info = Master<zyn::NetPlayerInfo>(kPlayerInfoId, 3);
+  EXPECT_EQ(player->GetPlayerInfo(), info);
 }
 
 }  // namespace
