@@ -42,6 +42,12 @@ struct MarkupTargetFacts {
   float framesToTarget = 0.0f;
 };
 
+/// The player's camera view as the sensors' sight test reads it.
+struct SightView {
+  Vector3 position = {};
+  int32_t view = 0;  ///< the render view the player's camera is drawn in
+};
+
 class NetPlayer : public Corvane::_DO_NetPlayer {
  public:
   /// The one input action that is replicated, of the input layer's 532.
@@ -220,6 +226,10 @@ class NetPlayer : public Corvane::_DO_NetPlayer {
   /// a state changed.
   template <class Visible>
   void UpdateInSight(uint32_t version, uint32_t count, uint32_t now, Visible visible);
+  /// Master, each frame: the level's one sensor object (none, or two or more: nothing
+  /// changes) sees her where a sensor is within its range of the view, the view shows the
+  /// sensor and nothing blocks the line between them.
+  void UpdateInSight(const SightView& view, uint32_t frame);
   /// Master: the unit the player stands in.
   void SetCurrentUnit(uint32_t unitId);
   /// Duplica: the character's stream component takes the received unit.

@@ -11,6 +11,7 @@
 #include "game/net/character/NetPlayer.h"
 #include "game/net/character/SensorSightStates.h"
 #include "game/net/character/StateControlRequests.h"
+#include "game/net/npc/NetInSightSensors.h"
 #include "tests/game/net/character/NetPlayerWorld.h"
 
 namespace {
@@ -189,6 +190,41 @@ TEST_F(NetPlayerStateSetsTest, TheCurrentUnitGoesOutAndADuplicaMovesItsCharacter
   duplica->m_dsCurrentUnit.m_CurrentUnitID = 17;
   Receive(*duplica, duplica->m_dsCurrentUnit, kCurrentUnit);
   EXPECT_EQ(body.units, std::vector<uint32_t>{17});
+}
+
+}  // namespace
+
+namespace {
+
+class NetPlayerLevelSightTest : public ::testing::Test, public test::NetPlayerWorld {
+ protected:
+  static constexpr uint32_t kSensorsId = 47;
+  NetPlayerLevelSightTest() { InitFileAt(Corvane::GetNetInSightSensors_DDLDeclarations(), kSensorsId - 1); }
+  /// A sensor object of the level with `count` sensors, far from any view.
+  zyn::NetInSightSensors* Sensors(uint32_t objectId, uint32_t count) {
+    auto* sensors = Master<zyn::NetInSightSensors>(kSensorsId, objectId);
+    Corvane::DDLClassMetaType<Corvane::NetInSightSensorInfo> sensor;
+    sensor.value.m_position.m_x = 1.0e6f;
+    sensor.value.m_squaredViewDistance = 1.0f;
+    for (uint32_t i = 0; i < count; ++i) sensors->m_dsSensor.m_array.PushBack(sensor);
+    sensors->m_dsSensor.m_version = 1;
+    return sensors;
+  }
+};
+
+TEST_F(NetPlayerLevelSightTest, OneSensorObjectSizesTheStatesTwoLeaveThemUntouched) {
+  NetPlayer* player = LocalMaster();
+  player->UpdateInSight(zyn::SightView{}, 10);
+  EXPECT_EQ(player->m_dsInSight.m_Bitset.Size(), 0u) << "no sensor object";
+  Sensors(1, 5);
+  player->UpdateInSight(zyn::SightView{}, 11);
+  EXPECT_EQ(player->m_dsInSight.m_Bitset.Size(), 2u);
+  EXPECT_EQ(zyn::ReadSightState(player->m_dsInSight, 4), 0) << "out of range: never seen";
+  EXPECT_EQ(SentIndices(), std::vector<uint32_t>{kInSight});
+  Sensors(2, 9);
+  player->UpdateInSight(zyn::SightView{}, 12);
+  EXPECT_EQ(player->m_dsInSight.m_Bitset.Size(), 2u) << "two sensor objects: untouched";
+  EXPECT_EQ(SentIndices(), std::vector<uint32_t>{});
 }
 
 }  // namespace
