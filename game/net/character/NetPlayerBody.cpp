@@ -3,6 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/componentcore/InstanceComponents.h"
 #include "game/player/Player.h"
+#include "game/player/activities/ActivityAccess.h"
 #include "game/player/records/PlayerTraitSet.h"
 #include "game/player/statecontrol/PlayerStateControl.h"
 #include "game/player/statecontrol/StateControl.h"
@@ -49,6 +50,11 @@ void PlayerNetBody::GainTrait(Instance& instance, uint16_t trait, bool persisten
 
 void PlayerNetBody::SetCurrentUnit(Instance& instance, uint32_t unitId) {
   if (StreamComponent* stream = GetStreamComponent(&instance)) stream->currentUnitId = static_cast<uint16_t>(unitId);
+}
+
+void PlayerNetBody::SetCameraLeftShoulder(Instance& instance, bool left) {
+  constexpr const char* kLeftShoulderVariable = "cameraleftshoulder";
+  activity::SetOwnerBool(instance, kLeftShoulderVariable, left);
 }
 
 ServiceSlot<NetPlayerBody>& NetPlayerBodySlot() {

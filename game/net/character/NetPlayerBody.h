@@ -1,7 +1,7 @@
 #pragma once
 // What a replicated player does to the character it mirrors: the transitions its two state
 // controls take, the traits it gains, the state-control truths it reads, the replicated
-// input action its animation graph takes and the world unit it stands in. The default works
+// input action its animation graph takes, the world unit it stands in and its camera side. The default works
 // on the game's player of the instance; tests put a fake in force for a scope.
 //
 //   zyn::NetPlayerBody& body = zyn::GetNetPlayerBody();
@@ -36,6 +36,8 @@ class NetPlayerBody {
   virtual void SetInputAction(Instance& instance, uint32_t action, float analog, const Vector3& direction, bool held) = 0;
   /// The instance's stream component takes the unit as its current one.
   virtual void SetCurrentUnit(Instance& instance, uint32_t unitId) = 0;
+  /// The instance's variable "cameraleftshoulder" takes the replicated camera side.
+  virtual void SetCameraLeftShoulder(Instance& instance, bool left) = 0;
 };
 
 /// The character's body as the game's player has it.
@@ -51,6 +53,7 @@ class PlayerNetBody final : public NetPlayerBody {
   /// The player's animation inputs are not reachable from here yet: nothing.
   void SetInputAction(Instance&, uint32_t, float, const Vector3&, bool) override {}
   void SetCurrentUnit(Instance& instance, uint32_t unitId) override;
+  void SetCameraLeftShoulder(Instance& instance, bool left) override;
 };
 
 ServiceSlot<NetPlayerBody>& NetPlayerBodySlot();

@@ -148,6 +148,7 @@ void NetPlayer::PreUpdate() {
     ApplyTraits();
     traversalApplied_ = true;
   }
+  GetNetPlayerBody().SetCameraLeftShoulder(*GetGameInstance(), (m_dsCover.m_Values & kCoverLeftShoulder) != 0);
   ApplyStateControlRequests();
 }
 

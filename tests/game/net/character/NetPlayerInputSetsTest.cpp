@@ -146,7 +146,7 @@ TEST_F(NetPlayerInputSetsTest, ThePostUpdateSendsTheCameraEveryFrameAndTheRestWh
   EXPECT_EQ(SentBesidesCamera(), std::vector<uint32_t>{kAnimValues});
 }
 
-TEST_F(NetPlayerInputSetsTest, CoverFlagsGoOutWhenTheyChangeAndReadBackByBit) {
+TEST_F(NetPlayerInputSetsTest, CoverFlagsGoOutWhenTheyChangeReadBackByBitAndPlaceADuplicasCamera) {
   NetPlayer* player = LocalMaster();
   player->SetCoverFlags(true, false, true, true);
   player->SetCoverFlags(true, false, true, true);
@@ -156,6 +156,13 @@ TEST_F(NetPlayerInputSetsTest, CoverFlagsGoOutWhenTheyChangeAndReadBackByBit) {
   EXPECT_TRUE(player->GetCoverFlag(2));
   EXPECT_FALSE(player->GetCoverFlag(3)) << "bit 3 is the camera side, not a cover state";
   EXPECT_EQ(player->m_dsCover.m_Values & NetPlayer::kCoverLeftShoulder, NetPlayer::kCoverLeftShoulder);
+
+  NetPlayer* duplica = BoundDuplica();
+  duplica->m_dsCover.m_Values = NetPlayer::kCoverLeftShoulder;
+  duplica->PreUpdate();
+  duplica->m_dsCover.m_Values = 0x7;
+  duplica->PreUpdate();
+  EXPECT_EQ(body.leftShoulder, (std::vector<bool>{true, false})) << "the camera side, every frame";
 }
 
 }  // namespace

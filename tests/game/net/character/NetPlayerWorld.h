@@ -44,6 +44,7 @@ class FakeNetPlayerBody final : public zyn::NetPlayerBody {
     actions.push_back({action, analog, direction.x, held});
   }
   void SetCurrentUnit(zyn::Instance&, uint32_t unitId) override { units.push_back(unitId); }
+  void SetCameraLeftShoulder(zyn::Instance&, bool left) override { leftShoulder.push_back(left); }
 
   struct Action {
     uint32_t id;
@@ -60,6 +61,7 @@ class FakeNetPlayerBody final : public zyn::NetPlayerBody {
   std::vector<uint16_t> gained;
   std::vector<Action> actions;
   std::vector<uint32_t> units;
+  std::vector<bool> leftShoulder;
 };
 
 class NetPlayerWorld : public NetInstanceWorld {
