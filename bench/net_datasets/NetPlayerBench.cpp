@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "net/objects/DDLDeclarations.h"
 #include "net/objects/DOClass.h"

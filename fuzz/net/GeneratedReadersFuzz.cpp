@@ -57,7 +57,7 @@
 #include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/npc/NetInSightSensors.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/NetPlayerPreferences.h"
 #include "game/net/rules/NetGameRules.h"

@@ -8,7 +8,7 @@
 #include "game/net/extrapolation/EDataSetTemplate.h"
 #include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "net/kit/core/MainLockHold.h"
 #include "net/kit/log/MethodIDGenerator.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the network manager asks of the game's replicated objects that live above its own
-// files: the creation of an instance's replicated object by kind (the local player, an AI
-// character, a plain world instance), the players' information (flags, connection quality
+// files: the creation of an instance's replicated object by kind (an AI character, a plain
+// world instance), the players' information (flags, connection quality
 // and session state, the local player's record), and the tuning of the replicated player's
 // datasets, and a player's logout. The least answer makes no player or AI character, knows
 // no player and tunes nothing; a world instance's master is made the one way whatever the
@@ -49,9 +49,6 @@ struct PlayerInfoFacts {
 class NetGameObjects {
  public:
   virtual ~NetGameObjects() = default;
-  /// The local player's replicated master, bound to the instance and published; null when
-  /// none could be made.
-  virtual NetObject* CreateLocalPlayerObject(Instance& instance) = 0;
   /// Whether the instance is a character the host replicates as an AI (it has an NPC
   /// component).
   virtual bool IsReplicatedCharacter(const Instance& instance) = 0;
@@ -79,7 +76,6 @@ class NetGameObjects {
 
 class LeastNetGameObjects final : public NetGameObjects {
  public:
-  NetObject* CreateLocalPlayerObject(Instance& /*instance*/) override { return nullptr; }
   bool IsReplicatedCharacter(const Instance& /*instance*/) override { return false; }
   NetObject* CreateCharacterObject(Instance& /*instance*/) override { return nullptr; }
   bool AnyPlayerWithFlag(uint32_t /*flag*/) override { return false; }

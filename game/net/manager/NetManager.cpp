@@ -1,5 +1,7 @@
 #include "game/net/manager/NetManager.h"
 
+#include "game/net/character/NetPlayer.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -136,7 +138,7 @@ NetObject* NetManager::CreateInstanceNetObject(Instance* instance, bool flag) {
   switch (instance->objectData->netProperties->mode) {
     case kModePlayerCharacter:
       if (!IsHost() && !IsClient()) return nullptr;
-      return objects.CreateLocalPlayerObject(*instance);
+      return NetPlayer::CreateForLocalPlayer(*instance);
     case kModeHostReplicated:
     case kModeHostReplicatedToo: {
       if (!IsHost()) return nullptr;

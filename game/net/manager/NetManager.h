@@ -4,8 +4,9 @@
 // changes, the network tuning applied when the network starts, the reset of the players'
 // cached replicated objects around the network pumps, and, while it lives, the instance
 // layer's view of the replicated instances, the health components', destructibles', interact
-// components', weapons', projectiles' and inventories' replicated twins and the persistent
-// node values sent through the instances.
+// components', weapons', projectiles' and inventories' replicated twins, the persistent node
+// values sent through the instances and the replicated players' answers to the player code
+// (NetPlayerServices.h).
 //
 //   zyn::NetManager::Create(new GameSessions);          // once, from the game's initialisation
 //   per frame: PreUpdate(); game update; PostUpdate(); Update();   // Update steps the tasks
@@ -27,6 +28,7 @@
 #include "game/components/neighbours/NetComponentNeighbour.h"
 #include "game/net/components/NetComponentTwins.h"
 #include "engine/fx/EffectsNetwork.h"
+#include "game/net/character/NetPlayerServices.h"
 #include "game/net/components/NetDestructibleNetwork.h"
 #include "game/net/components/NetEffectsNetwork.h"
 #include "game/net/components/NetFlagMatch.h"
@@ -87,8 +89,9 @@ class NetManager final : public NetManagerBase {
   /// The base update, the task step, then the allocators' maintenance while a level loads.
   void Update() override;
   NetSessionManagerBase* GetNetSessionManager() { return GetSessionManager(); }
-  /// The instance's replicated master by its object's network mode and this station's role;
-  /// null offline, without a session object or network properties, or when none is made.
+  /// The instance's replicated master by its object's network mode and this station's role
+  /// (a player character's is the local player's NetPlayer); null offline, without a session
+  /// object or network properties, or when none is made.
   NetObject* CreateInstanceNetObject(Instance* instance, bool flag) override;
   /// Not offline, a session object exists, and it has a pending operation, a host migration
   /// is under way, master hand-overs are outstanding or some player has not re-joined.
@@ -137,6 +140,8 @@ class NetManager final : public NetManagerBase {
   ScopedService<InstanceNetObjects> useInstanceObjects_{InstanceNetObjectsSlot(), instanceObjects_};
   InstanceUberReplicas uberReplicas_;
   ScopedService<UberReplicas> useUberReplicas_{UberReplicasSlot(), uberReplicas_};
+  // After the replicated instances' view: the players' side forwards the rest to it.
+  NetPlayerServices playerServices_;
   NetHealthReplication healthReplication_{HealthReplicationSlot().Get()};
   ScopedService<HealthReplication> useHealthReplication_{HealthReplicationSlot(), healthReplication_};
   NetDestructibleNetwork destructibleNetwork_{DestructibleNetworkSlot().Get()};

@@ -1,7 +1,7 @@
 #include "game/net/player/NetPendingQueue.h"
 
 #include "engine/instance/Instance.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/player/Player.h"
 #include "net/objects/RefTemplate.h"
 

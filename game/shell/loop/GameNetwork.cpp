@@ -11,6 +11,7 @@
 #include "game/net/session/pc/PCMatchSessions.h"
 #include "game/net/session/pc/PCSessionRequests.h"
 #include "game/shell/NetKeepAlive.h"
+#include "game/shell/loop/NetPlayerInputSink.h"
 
 namespace zyn {
 namespace {
@@ -36,6 +37,7 @@ void StartGameNetwork() {
   }
   InstallNetRoleServices();
   InstallPlayerCallServices();
+  InstallNetPlayerInputSink();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }

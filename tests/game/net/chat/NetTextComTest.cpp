@@ -36,7 +36,6 @@ constexpr int32_t kWardens = 4, kRaiders = 5;
 /// other; the local player herself when `localKnown`.
 class ChatPlayers final : public zyn::NetGameObjects {
  public:
-  zyn::NetObject* CreateLocalPlayerObject(zyn::Instance&) override { return nullptr; }
   bool IsReplicatedCharacter(const zyn::Instance&) override { return false; }
   zyn::NetObject* CreateCharacterObject(zyn::Instance&) override { return nullptr; }
   zyn::NetObject* CreateInstanceObject(zyn::Instance&, bool) override { return nullptr; }

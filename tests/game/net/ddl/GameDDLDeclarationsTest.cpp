@@ -30,7 +30,7 @@
 #include "game/net/chat/NetVoiceCom.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/npc/NetInSightSensors.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/NetPlayerPreferences.h"
 #include "game/net/rules/NetGameRules.h"

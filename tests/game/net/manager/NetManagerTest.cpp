@@ -28,6 +28,7 @@
 #include "net/objects/DOCore.h"
 #include "net/objects/facade/KitDOCore.h"
 #include "net/objects/facade/ProductFacade.h"
+#include "tests/game/net/ScopedLocalPlayerRecord.h"
 #include "tests/game/net/session/NetSessionWorld.h"
 
 namespace session_test {
@@ -40,7 +41,6 @@ using NetManagerWorld = BasicNetSessionWorld<NetManager>;
 /// and the players' answers it is given.
 class ScriptedObjects final : public zyn::NetGameObjects {
  public:
-  zyn::NetObject* CreateLocalPlayerObject(zyn::Instance&) override { return Made("player"); }
   bool IsReplicatedCharacter(const zyn::Instance&) override { return character; }
   zyn::NetObject* CreateCharacterObject(zyn::Instance&) override { return Made("character"); }
   zyn::NetObject* CreateInstanceObject(zyn::Instance&, bool flag) override { return Made(flag ? "instance+" : "instance"); }
@@ -238,11 +238,14 @@ TEST_F(NetManagerTest, ReplicatedObjectsAreMadeByModeAndRole) {
   HostWithSession(2);
   EXPECT_EQ(world.manager.CreateInstanceNetObject(nullptr, false), nullptr);
   EXPECT_EQ(world.manager.CreateInstanceNetObject(&withoutProperties, false), nullptr);
-  EXPECT_NE(world.manager.CreateInstanceNetObject(&instances[0], false), nullptr);
+  test::ScopedLocalPlayerRecord local(5);
+  zyn::NetObject* player = world.manager.CreateInstanceNetObject(&instances[0], false);
+  ASSERT_NE(player, nullptr) << "a player character's is the local player's replicated player";
+  EXPECT_EQ(instances[0].netHandle, player->PeekHandle().GetValue());
   EXPECT_NE(world.manager.CreateInstanceNetObject(&instances[1], true), nullptr);
   EXPECT_NE(world.manager.CreateInstanceNetObject(&instances[2], false), nullptr);
   EXPECT_EQ(world.manager.CreateInstanceNetObject(&instances[3], false), nullptr);
-  EXPECT_EQ(objects.made, (std::vector<std::string>{"player", "instance+", "instance"}));
+  EXPECT_EQ(objects.made, (std::vector<std::string>{"instance+", "instance"}));
 
   // An attached part of a host-replicated character with an NPC component is an AI.
   zyn::Instance part;

@@ -47,7 +47,6 @@ class RecordingShell final : public zyn::NetShellServices {
 /// One player's information object as the test scripts it; the players that left.
 class ScriptedPlayers final : public zyn::NetGameObjects {
  public:
-  zyn::NetObject* CreateLocalPlayerObject(zyn::Instance&) override { return nullptr; }
   bool IsReplicatedCharacter(const zyn::Instance&) override { return false; }
   zyn::NetObject* CreateCharacterObject(zyn::Instance&) override { return nullptr; }
   zyn::NetObject* CreateInstanceObject(zyn::Instance&, bool) override { return nullptr; }

@@ -3,7 +3,7 @@
 // wire order of its datasets, its field trace, its twenty calls and its creation with the
 // game's id.
 
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 
 #include <gtest/gtest.h>
 
