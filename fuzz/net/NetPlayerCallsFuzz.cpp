@@ -19,7 +19,7 @@
 #include "game/net/generated/NetInstance_DO.h"
 #include "game/net/generated/NetObject_DO.h"
 #include "game/net/generated/NetPlayer_DO.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "net/kit/log/MethodIDGenerator.h"
 #include "net/objects/DOClass.h"
 #include "net/objects/DOOperations.h"

@@ -3,7 +3,7 @@
 #include "engine/instance/Instance.h"
 #include "game/net/character/NetPlayerLookups.h"
 #include "game/net/character/PlayerSessionQueries.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/player/melee/MeleeAttack.h"
 #include "game/player/melee/MeleeAttackActivity.h"
 

@@ -14,7 +14,7 @@
 #include "engine/instance/components/health/HealthComponentArray.h"
 #include "game/components/flags/FlagComponent.h"
 #include "game/net/character/NetPlayerLookups.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/rules/GameRulesManager.h"
 #include "game/player/Player.h"

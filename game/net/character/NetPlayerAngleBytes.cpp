@@ -5,6 +5,9 @@
 namespace zyn {
 namespace {
 
+// Degrees per radian, as the camera bytes are written with.
+constexpr float kPitchDegreesPerRadian = 57.295776f;
+
 int8_t HeldByte(float value) {
   if (std::isnan(value)) return 0;
   if (value > kFullByte) return 127;
@@ -14,7 +17,7 @@ int8_t HeldByte(float value) {
 
 }  // namespace
 
-int8_t WorldPitchByte(float radians) { return HeldByte(radians * kDegreesPerRadian); }
+int8_t WorldPitchByte(float radians) { return HeldByte(radians * kPitchDegreesPerRadian); }
 
 int8_t YawOffsetByte(float offset) { return HeldByte(offset * kFullByte); }
 

@@ -10,10 +10,6 @@
 
 namespace zyn {
 
-/// Degrees per radian, as the camera bytes are written with.
-inline constexpr float kDegreesPerRadian = 57.295776f;
-/// Radians per degree, as duplicas read the pitch bytes back.
-inline constexpr float kRadiansPerDegree = 0.017453292f;
 /// The byte that stands for 1.0 of a yaw offset and for 180 degrees of facing.
 inline constexpr float kFullByte = 127.0f;
 /// Facing changes of this many steps or fewer are not sent (about 21 degrees).

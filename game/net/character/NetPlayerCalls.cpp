@@ -11,7 +11,7 @@
 #include "game/net/character/PlayerStateProperties.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/objects/NetVector3.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
 #include "net/kit/errors/LastError.h"

@@ -8,7 +8,7 @@
 #include "game/net/character/NetPlayerCallTargets.h"
 #include "game/net/character/NetPlayerLookups.h"
 #include "game/net/character/NetPlayerWorld.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInactivity.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"

@@ -2,7 +2,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/net/instances/NetInstance.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "net/kit/objects/DOHandle.h"
 #include "net/objects/DOCore.h"

@@ -10,7 +10,7 @@
 #include "game/net/character/NetPlayerLookups.h"
 #include "game/net/character/NetPlayerWorld.h"
 #include "game/net/character/PlayerStateProperties.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "net/objects/DOIterator.h"
 #include "platform/processor/PortableMath.h"
 

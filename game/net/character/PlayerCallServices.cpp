@@ -4,7 +4,7 @@
 #include "game/net/character/GameMeleeNetwork.h"
 #include "game/net/character/NetPlayerLookups.h"
 #include "game/net/character/PlayerSessionQueries.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/player/services/network/PlayerRespawnNetwork.h"
 
 namespace zyn {

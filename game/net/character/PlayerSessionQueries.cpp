@@ -5,7 +5,7 @@
 #include "game/net/character/NetPlayerWorld.h"
 #include "game/net/character/PlayerStateProperties.h"
 #include "game/net/extrapolation/PHBDRSampleTimes.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 
 namespace zyn {
 

@@ -13,7 +13,7 @@
 #include "game/net/components/NetInteractNetwork.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/objects/NetDebugger.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "net/kit/errors/LastError.h"

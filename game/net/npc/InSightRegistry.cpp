@@ -6,7 +6,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/net/npc/NetInSightSensors.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/player/Player.h"
 #include "game/player/records/PlayerList.h"
 #include "net/objects/DOCore.h"

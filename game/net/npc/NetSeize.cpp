@@ -6,7 +6,7 @@
 #include "game/net/components/NetComponent.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/npc/NetAI.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/player/melee/MeleeCharacters.h"
 #include "game/player/melee/seize/SeizeReplica.h"
 #include "net/kit/calls/CallContext.h"

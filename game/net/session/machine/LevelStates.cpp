@@ -1,6 +1,6 @@
 #include "game/net/session/machine/LevelStates.h"
 
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/LocalPlayerFlags.h"

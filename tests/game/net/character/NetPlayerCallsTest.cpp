@@ -13,7 +13,7 @@
 #include "engine/instance/Instance.h"
 #include "game/net/character/MeleeHitArbitration.h"
 #include "game/net/character/PlayerStateProperties.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/InactivityServices.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "tests/game/net/NetInstanceWorld.h"

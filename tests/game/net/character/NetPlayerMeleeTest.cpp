@@ -5,7 +5,7 @@
 
 #include "engine/instance/Instance.h"
 #include "game/net/character/PlayerStateProperties.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "tests/game/net/NetInstanceWorld.h"
 #include "tests/game/net/character/ScriptedNetPlayerWorld.h"
 

@@ -16,7 +16,7 @@
 #include "game/net/components/NetInteractComponent.h"
 #include "game/net/components/NetInteractNetwork.h"
 #include "game/net/instances/NetInstance.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "tests/game/components/interact/InteractFixtures.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 

@@ -11,7 +11,7 @@
 #include "engine/instance/Instance.h"
 #include "game/net/npc/NetAI.h"
 #include "game/net/npc/NetSeize.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "tests/game/net/NetInstanceWorld.h"
 #include "tests/game/player/melee/FakeMeleeNpcs.h"
 

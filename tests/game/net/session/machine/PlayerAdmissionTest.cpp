@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/statics/Service.h"
-#include "game/net/player/NetPlayer.h"
+#include "game/net/character/NetPlayer.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/TeamChangeRequests.h"
 #include "game/net/rules/NetGameRules.h"
