@@ -45,7 +45,7 @@
 #include "game/net/player/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/player/NetSeize.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/objects/NetDebuggerCom.h"

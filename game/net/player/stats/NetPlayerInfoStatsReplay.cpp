@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/player/NetPlayerInfo.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "net/objects/DOOperations.h"

@@ -1,4 +1,4 @@
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/net/player/NetPlayerInfo.h"
-#include "game/net/player/StatsPairs.h"
+#include "game/net/player/stats/StatsPairs.h"
 #include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
