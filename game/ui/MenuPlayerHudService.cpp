@@ -34,6 +34,22 @@ MenuPlayerMarkers& GetMenuPlayerMarkers() {
   return markers;
 }
 
+void MenuHudMatchScores::ShowScorePopup(uint32_t markerId, int32_t points, const char* text, int16_t eventId,
+                                        uint8_t kind) {
+  GetMenuManagerImpl().DisplayXPQueued(markerId, points, text, eventId, kind);
+}
+
+void MenuHudMatchScores::SetPlayerLevel(uint32_t markerId, uint32_t level) {
+  GetMenuManagerImpl().ShowLevelUp(markerId, level);
+}
+
+void MenuHudMatchScores::RefreshScores() { GetMenuManagerImpl().UpdateScoreIndicator(); }
+
+MenuHudMatchScores& GetMenuHudMatchScores() {
+  static MenuHudMatchScores scores;
+  return scores;
+}
+
 void MenuPlayerDamageHud::ReportDamage(Instance& player, Instance* responsible, int32_t, int32_t) {
   MenuManagerImpl& menus = GetMenuManagerImpl();
   if (menus.GetPlayerHud(player.uniqueId).playerInstanceId != player.uniqueId) return;  // not a HUD player
