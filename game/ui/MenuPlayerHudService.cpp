@@ -29,6 +29,10 @@ void MenuPlayerMarkers::SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t
   GetMenuManagerImpl().SetPlayerMarkerState(playerInstanceId, controlInstanceId, state, force);
 }
 
+void MenuPlayerMarkers::FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) {
+  GetMenuManagerImpl().FlashVoiceIndicator(playerInstanceId, controlInstanceId);
+}
+
 MenuPlayerMarkers& GetMenuPlayerMarkers() {
   static MenuPlayerMarkers markers;
   return markers;

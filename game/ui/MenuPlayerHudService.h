@@ -32,6 +32,7 @@ MenuPlayerHudService& GetMenuPlayerHudService();
 class MenuPlayerMarkers final : public HudPlayerMarkers {
  public:
   void SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state, bool force) override;
+  void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) override;
 };
 
 MenuPlayerMarkers& GetMenuPlayerMarkers();
