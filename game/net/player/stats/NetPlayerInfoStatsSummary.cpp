@@ -10,6 +10,7 @@
 #include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/rules/NoticeableActionManager.h"
 #include "game/player/profile/PlayerProfile.h"
+#include "game/player/profile/PlayerProfileData.h"
 #include "game/player/progression/ProgressionData.h"
 #include "game/player/progression/ProgressionEventLookups.h"
 #include "game/ui/match/HudMatchScores.h"
