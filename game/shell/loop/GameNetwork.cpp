@@ -2,6 +2,7 @@
 
 #include "engine/core/log/Log.h"
 #include "game/net/manager/NetManager.h"
+#include "game/net/player/GamePlayerNetwork.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
 #include "game/net/session/NetSummary.h"
@@ -31,6 +32,7 @@ void StartGameNetwork() {
     NetSessionRequestsSlot().Install(requests);
   }
   InstallNetRoleServices();
+  InstallGamePlayerNetwork();
   SetNetKeepAliveStep(&PumpNetworkInFileWaits);
   InstallNetKeepAliveForFileWaits();
 }

@@ -120,7 +120,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerMarkupReplication", kMultiplayer},
     {"PlayerMatchServices", kMultiplayer},
     {"PlayerMpServices", kMultiplayer},
-    {"PlayerNetwork", kMultiplayer},
     {"RespawnManager", kMultiplayer},
     {"RespawnRules", kMultiplayer},
     {"UberReplicas", kMultiplayer},
