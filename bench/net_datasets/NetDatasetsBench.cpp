@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 
 namespace {
 

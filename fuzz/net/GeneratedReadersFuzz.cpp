@@ -50,7 +50,7 @@
 #include "game/net/inventory/NetInventory.h"
 #include "game/net/objects/NetMarkupManager.h"
 #include "game/net/player/NetPlayerInfoAlliance.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/npc/NetSeize.h"
 #include "game/net/generated/NetBirth_DDL.h"
 #include "game/net/objects/NetDebuggerCom.h"

@@ -16,7 +16,7 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "fuzz/net/ReadFromBytes.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "net/objects/builtin/Session.h"

@@ -166,6 +166,7 @@ void MenuManagerImpl::InitMenus() {
   PlayerHudServiceSlot().Install(GetMenuPlayerHudService());
   PlayerDamageHudSlot().Install(GetMenuPlayerDamageHud());
   HudPlayerMarkersSlot().Install(GetMenuPlayerMarkers());
+  HudMatchScoresSlot().Install(GetMenuHudMatchScores());
   PlayerInjuryHudSlot().Install(GetMenuInjuryHud());
   GetUiGameServices().InstallSaveActivityCallback(&OnSaveStorageEvent);
   CreateManagerListeners();

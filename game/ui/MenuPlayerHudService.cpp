@@ -29,9 +29,29 @@ void MenuPlayerMarkers::SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t
   GetMenuManagerImpl().SetPlayerMarkerState(playerInstanceId, controlInstanceId, state, force);
 }
 
+void MenuPlayerMarkers::FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) {
+  GetMenuManagerImpl().FlashVoiceIndicator(playerInstanceId, controlInstanceId);
+}
+
 MenuPlayerMarkers& GetMenuPlayerMarkers() {
   static MenuPlayerMarkers markers;
   return markers;
+}
+
+void MenuHudMatchScores::ShowScorePopup(uint32_t markerId, int32_t points, const char* text, int16_t eventId,
+                                        uint8_t kind) {
+  GetMenuManagerImpl().DisplayXPQueued(markerId, points, text, eventId, kind);
+}
+
+void MenuHudMatchScores::SetPlayerLevel(uint32_t markerId, uint32_t level) {
+  GetMenuManagerImpl().ShowLevelUp(markerId, level);
+}
+
+void MenuHudMatchScores::RefreshScores() { GetMenuManagerImpl().UpdateScoreIndicator(); }
+
+MenuHudMatchScores& GetMenuHudMatchScores() {
+  static MenuHudMatchScores scores;
+  return scores;
 }
 
 void MenuPlayerDamageHud::ReportDamage(Instance& player, Instance* responsible, int32_t, int32_t) {

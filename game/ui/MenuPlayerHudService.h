@@ -10,6 +10,7 @@
 #include "game/player/services/presentation/PlayerHudService.h"
 #include "game/player/services/presentation/PlayerInjuryHud.h"
 #include "game/ui/hud/HudPlayerMarkers.h"
+#include "game/ui/match/HudMatchScores.h"
 
 namespace zyn {
 
@@ -31,9 +32,21 @@ MenuPlayerHudService& GetMenuPlayerHudService();
 class MenuPlayerMarkers final : public HudPlayerMarkers {
  public:
   void SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state, bool force) override;
+  void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) override;
 };
 
 MenuPlayerMarkers& GetMenuPlayerMarkers();
+
+/// A player's scoring on her HUD: a popup waits in her record's queue while another message
+/// shows, a new level shows at once, the score list is the main HUD's score indicator.
+class MenuHudMatchScores final : public HudMatchScores {
+ public:
+  void ShowScorePopup(uint32_t markerId, int32_t points, const char* text, int16_t eventId, uint8_t kind) override;
+  void SetPlayerLevel(uint32_t markerId, uint32_t level) override;
+  void RefreshScores() override;
+};
+
+MenuHudMatchScores& GetMenuHudMatchScores();
 
 /// A hit on the record's player: a new damage direction for a player or NPC responsible (3 s, or
 /// the listed one's time back), then the direction's events (ShowDamageFrom).

@@ -6,6 +6,8 @@
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/player/OneWayCalls.h"
 #include "game/net/session/NetSessionQueries.h"
+#include "game/ui/hud/HudPlayerMarkers.h"
+#include "engine/instance/Instance.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/protocol/RMCContext.h"
@@ -64,6 +66,11 @@ void NetVoiceComBase::OnSessionEvent(dtp::SessionEvent event, void* data) {
 }
 
 void NetVoiceComBase::DropStationUsers(uint32_t station) {
+  if (const StationUsers* entry = FindStationUsers(station)) slotLists_.RemoveUsers(entry->users);
+  EraseStationEntry(station);
+}
+
+void NetVoiceComBase::EraseStationEntry(uint32_t station) {
   stationUsers_.erase(std::remove_if(stationUsers_.begin(), stationUsers_.end(),
                                      [&](const StationUsers& entry) { return entry.station == station; }),
                       stationUsers_.end());
@@ -101,6 +108,16 @@ NetVoiceComBase::TalkingUser& NetVoiceComBase::FindOrAddTalking(uint64_t userId)
 void NetVoiceComBase::MarkTalking(uint64_t userId) {
   NetGameTimer& until = FindOrAddTalking(userId).talkingUntil;
   until.Set(until.GetTime() + kTalkingMs);
+  if (GetSessionStateId() == NetPlayerInfo::kStateInGame) ShowVoiceIndicator(userId);
+}
+
+void NetVoiceComBase::ShowVoiceIndicator(uint64_t userId) const {
+  const NetPlayerInfo* local = NetPlayerInfo::FindLocal();
+  const NetPlayerInfo* talker = NetPlayerInfo::FindByOnlineId(userId);
+  const Instance* hudPlayer = local != nullptr ? local->GetCharacter() : nullptr;
+  const Instance* speaker = talker != nullptr ? talker->GetCharacter() : nullptr;
+  if (hudPlayer != nullptr && speaker != nullptr)
+    GetHudPlayerMarkers().FlashVoiceIndicator(hudPlayer->uniqueId, speaker->uniqueId);
 }
 
 int32_t NetVoiceComBase::GetVoiceState(uint64_t userId) {
@@ -137,6 +154,9 @@ void NetVoiceComBase::RMC_ProcessVoiceData(uint64_t senderXuid, const Corvane::q
 
 void NetVoiceComBase::RMC_SetBlockedComm(uint64_t senderXuid, const std::vector<uint64_t>& blockedUserList) {
   blockedList_ = {senderXuid, blockedUserList};
+  if (state_ != kRunning) return;
+  slotLists_.ApplyBlockedComm(senderXuid, blockedUserList);
+  slotLists_.Rebuild(stationUsers_);
 }
 
 void NetVoiceComBase::RMC_SetUsersList(const std::vector<uint64_t>& localUsersList, bool devicePresent,
@@ -145,7 +165,13 @@ void NetVoiceComBase::RMC_SetUsersList(const std::vector<uint64_t>& localUsersLi
   if (state_ != kRunning) return;
   // The calling station's entry is replaced; an empty list leaves none.
   const uint32_t station = call.GetOrigin().GetValue();
-  DropStationUsers(station);
+  // Only the users that leave the entry leave the slot lists.
+  std::vector<uint64_t> leaving;
+  if (const StationUsers* before = FindStationUsers(station))
+    for (uint64_t id : before->users)
+      if (std::find(localUsersList.begin(), localUsersList.end(), id) == localUsersList.end()) leaving.push_back(id);
+  EraseStationEntry(station);
+  slotLists_.RemoveUsers(leaving);
   if (!localUsersList.empty()) stationUsers_.push_back({station, localUsersList, devicePresent});
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/callbacks/Callback.h"
 #include "game/net/chat/VoiceChatPC.h"
+#include "game/net/chat/VoiceSlotLists.h"
 #include "game/net/generated/NetVoiceComBase_DO.h"
 #include "game/net/session/NetGameTimer.h"
 #include "game/net/session/SessionEvent.h"
@@ -65,12 +66,10 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   /// station's voice users with her.
   void OnSessionEvent(dtp::SessionEvent event, void* data);
   /// The voice users a station announced; null when it announced none.
-  struct StationUsers {
-    uint32_t station = 0;
-    std::vector<uint64_t> users;
-    bool devicePresent = false;
-  };
+  using StationUsers = VoiceSlotLists::StationUsers;
   const StationUsers* FindStationUsers(uint32_t station) const;
+  /// The blocked-communication lists of the local user slots.
+  const VoiceSlotLists& GetSlotLists() const { return slotLists_; }
   bool HavePlayersChanged() const { return playersChanged_ != 0; }
   State GetState() const { return state_; }
   /// The periodic step: while running, a voice step at most every kVoiceStepMs of game time
@@ -81,7 +80,8 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
 
   /// Whether this station may hear the user; everybody here, the game's object narrows it.
   virtual bool CanHear(uint64_t userId);
-  /// The user talks for the next kTalkingMs of session time.
+  /// The user talks for the next kTalkingMs of session time; in game her player's voice
+  /// indicator flashes on the local player's HUD.
   void MarkTalking(uint64_t userId);
   /// kVoiceMuted, kVoiceTalking or kVoiceSilent; a user not seen before is listed silent.
   int32_t GetVoiceState(uint64_t userId);
@@ -95,7 +95,7 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
 
   /// A voice payload from a user: played when running and the user may be heard.
   void RMC_ProcessVoiceData(uint64_t senderXuid, const Corvane::qBuffer& bufVoicePayload);
-  /// The users that a user blocks.
+  /// The users that a user blocks; while running, the slot lists follow it.
   void RMC_SetBlockedComm(uint64_t senderXuid, const std::vector<uint64_t>& blockedUserList);
   /// The voice users of the calling station and whether it has a voice device.
   void RMC_SetUsersList(const std::vector<uint64_t>& localUsersList, bool devicePresent,
@@ -115,7 +115,10 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   /// heard, then marks the local player talking.
   void SendVoice(const std::vector<uint8_t>& payload);
   TalkingUser& FindOrAddTalking(uint64_t userId);
+  /// The station's announced users go, and leave the slot lists.
   void DropStationUsers(uint32_t station);
+  void EraseStationEntry(uint32_t station);
+  void ShowVoiceIndicator(uint64_t userId) const;
 
   VoiceChatPC voice_;
   std::vector<TalkingUser> talkingUsers_;  // sorted by user id
@@ -128,6 +131,7 @@ class NetVoiceComBase : public Corvane::_DO_NetVoiceComBase {
   Callback2P<NetVoiceComBase, void, dtp::SessionEvent, void*> sessionEvents_;
   bool subscribed_ = false;
   std::vector<StationUsers> stationUsers_;
+  VoiceSlotLists slotLists_;
   uint8_t playersChanged_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "game/net/session/NetRMCContext.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
+#include "game/ui/match/HudMatchScores.h"
 #include "net/kit/calls/CallContext.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOEnvironment.h"
@@ -548,7 +549,7 @@ void NetPlayerInfo::TickInactivity() {
 
 void NetPlayerInfo::PreUpdate() {
   TickInactivity();
-  m_dsStats.TakeScoreChanged();
+  if (m_dsStats.TakeScoreChanged()) GetHudMatchScores().RefreshScores();
   UpdateFlagEffects();
   Resend();
 }
@@ -576,7 +577,7 @@ void NetPlayerInfo::ExpireAlliance() {
 
 void NetPlayerInfo::PostUpdate() {
   TickInactivity();
-  m_dsStats.TakeScoreChanged();
+  if (m_dsStats.TakeScoreChanged()) GetHudMatchScores().RefreshScores();
   ExpireAlliance();
   // The on-request filters let through only what a setter asked for.
   UpdateDataSet(&m_dsOwner);

@@ -2,19 +2,32 @@
 
 #include <vector>
 
+#include "game/components/inventory/InventoryItems.h"
+#include "game/components/inventory/InventoryLoadouts.h"
+#include "game/net/objects/NetDebugger.h"
 #include "game/net/player/NetPlayerInfo.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
+#include "game/net/wire/DataSetStatistics.h"
+#include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/MultiplayerItemData.h"
+#include "game/player/records/PlayerTraitSet.h"
 #include "game/ui/LoadoutCatalogue.h"
 #include "game/ui/menus/CharacterTable.h"
+#include "net/kit/statistics/RateCounter.h"
 #include "net/objects/DOOperations.h"
 #include "net/objects/RefTemplate.h"
 
 namespace zyn {
 namespace {
+
+/// The updates a dataset type has sent; 0 while its counters do not exist.
+uint32_t UpdatesOf(const Corvane::DataSetStatistics& statistics) {
+  Corvane::RateCounter* updates = statistics.GetUpdates();
+  return updates != nullptr ? updates->GetTotal() : 0;
+}
 
 /// The object id of the character of the block's key for the alliance; 0 when none.
 int32_t PreferredCharacter(const LoadoutBlock& block, uint8_t alliance) {
@@ -159,6 +172,40 @@ void NetPlayerPreferences::WriteLoadout() {
   if (inGame) refreshRequested_ = 1;
   loadout.m_bRefreshLoadout = inGame;
   UpdateDataSet(&m_dsLoadout);
+}
+
+void NetPlayerPreferences::ApplyLoadout() {
+  const NetPlayerInfo* info = GetPlayerInfo();
+  Instance* character = info != nullptr ? info->GetCharacter() : nullptr;
+  InventoryComponent* inventory = character != nullptr ? InventoryOf(character) : nullptr;
+  if (inventory == nullptr || refreshRequested_ == 0) return;
+  refreshRequested_ = 0;
+  InventoryLoadouts& loadouts = GetInventoryLoadouts();
+  if (IsSettledMaster()) {
+    loadouts.ClearLoadout(*inventory);
+    const Player* player = Player::Of(character);
+    if (PlayerTraitSet* traits = player != nullptr ? player->GetTraitSet() : nullptr) {
+      for (const int32_t id : previous_)
+        if (id != kNone) traits->RemoveTrait(static_cast<uint32_t>(id));
+      const NetPlayerLoadout& loadout = m_dsLoadout;
+      const int32_t current[] = {loadout.m_iPrimaryBarrelUpgrade,   loadout.m_iPrimaryGripUpgrade,
+                                 loadout.m_iSecondaryBarrelUpgrade, loadout.m_iSecondaryGripUpgrade,
+                                 loadout.m_iBoosterTrait,           loadout.m_iRelicTrait};
+      for (const int32_t id : current)
+        if (id != kNone) traits->GainTrait(static_cast<uint32_t>(id), false, false);
+    }
+  }
+  if (NetManagerBase::IsHost())
+    loadouts.ApplyLoadout(*inventory, m_dsLoadout.m_iPrimary, m_dsLoadout.m_iSecondary, m_dsLoadout.m_iThrown);
+}
+
+void NetPlayerPreferences::DebugDumpDataSets() {
+  NetManagerBase* manager = NetManagerBase::GetInstance();
+  NetDebugger* debugger = manager != nullptr ? manager->GetNetDebugger() : nullptr;
+  if (debugger == nullptr || !IsADuplicationMaster()) return;
+  AppendNetDebugText(debugger->text, "\n    m_dsLoadout(%u)", UpdatesOf(decltype(m_dsLoadout)::Statistics()));
+  AppendNetDebugText(debugger->text, "\n    m_dsCharacters(%u)", UpdatesOf(decltype(m_dsCharacters)::Statistics()));
+  AppendNetDebugText(debugger->text, "\n    m_dsTeam(%u)", UpdatesOf(decltype(m_dsTeam)::Statistics()));
 }
 
 void NetPlayerPreferences::OnLoadoutReceived() {

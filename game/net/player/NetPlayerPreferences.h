@@ -56,6 +56,13 @@ class NetPlayerPreferences : public Corvane::_DO_NetPlayerPreferences {
   /// Master: the selected loadout of the player's side looked up in the catalogue.
   void WriteLoadout();
   bool IsRefreshRequested() const { return refreshRequested_ != 0; }
+  /// The player spawned: a refreshed loadout is applied to her character (once per refresh).
+  /// Her own station takes the old loadout's weapons, upgrades and traits away and gives her
+  /// the new upgrades and traits; the host gives her the new weapons. Nothing without a
+  /// linked player-info whose character has an inventory.
+  void ApplyLoadout();
+  /// The debugger's lines of the master: each dataset's updates sent so far.
+  void DebugDumpDataSets() override;
   /// A received loadout that asks for a refresh marks it.
   void OnLoadoutReceived();
   /// The ids of the loadout last applied, kept so a refresh can take them away: primary

@@ -36,6 +36,18 @@ struct PlayerScore {
   uint32_t score;
 };
 
+/// What one commit of a player's statistics brought, as the rules are told: whether score from
+/// experience was added, the team and individual score, the experience, the highlight's text id
+/// and the kind of entry the commit made (0 highlight or none, 1 secondary event, 2 primary).
+struct PlayerStatsChange {
+  bool scoreFromXp = false;
+  int32_t teamScore = 0;
+  int32_t individualScore = 0;
+  int32_t xp = 0;
+  int32_t textId = 0;
+  uint32_t entryKind = 0;
+};
+
 /// A session time that is not set.
 inline constexpr uint64_t kInvalidSessionTime = UINT64_MAX;
 
@@ -118,6 +130,8 @@ class GameRulesManager {
   virtual uint32_t GetProgressionRank(int32_t index) = 0;
   /// Stores a progression table entry; an index past the table changes nothing.
   virtual void SetProgressionRank(int32_t index, uint32_t value) = 0;
+  /// Host: a player's statistics took a commit. Rules without a use for it do nothing.
+  virtual void OnPlayerStatsChanged(NetPlayerInfo& /*player*/, const PlayerStatsChange& /*change*/) {}
 };
 
 /// What GetSelfReviveLimit answers for rules without a limit.

@@ -52,6 +52,12 @@ class NoticeableActionManager {
   virtual void SetEnabled(Player& player, uint32_t key, bool enabled) = 0;
   /// The player's count of the action starts again.
   virtual void Reset(Player& player, uint32_t key) = 0;
+  /// Host: the player's salvage is now `total` (the rules' salvage actions read it); nothing
+  /// where no rules keep actions.
+  virtual void ReportSalvage(Player& /*player*/, int32_t /*total*/) {}
+  /// The index of the profile counter the action counts in; false (out untouched) when it has
+  /// none, as every action where no definitions are kept.
+  virtual bool FindProfileCounter(uint32_t /*actionId*/, uint32_t* /*counter*/) { return false; }
 };
 
 /// The slot of the noticeable-action manager (the least one until another is installed).

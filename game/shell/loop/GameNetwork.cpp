@@ -3,6 +3,7 @@
 #include "engine/core/log/Log.h"
 #include "game/net/character/PlayerCallServices.h"
 #include "game/net/manager/NetManager.h"
+#include "game/net/player/GamePlayerNetwork.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetRoleServices.h"
 #include "game/net/session/NetSummary.h"
@@ -28,6 +29,8 @@ void StartGameNetwork() {
   if (NetManagerBase::Exists()) return;
   // Lives as long as the process; network games run over the store's lobbies.
   auto* sessions = new NetPCSessionManager;
+  // The player-information answers first: the manager's replicated-player answers wrap them.
+  InstallGamePlayerNetwork();
   NetManager::Create(sessions);
   if (NetManagerBase::GetInstance() != nullptr) {
     static PCSessionRequests requests(*sessions);

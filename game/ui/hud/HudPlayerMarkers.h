@@ -1,8 +1,9 @@
 #pragma once
 // The marker states of the players' world indicators (revive, death, carry, queen ...), which
-// the multiplayer HUD keeps: a player's indicator asks for its first state when it is made, and
-// the game rules and the player code set the states after. Until the multiplayer HUD is
-// installed the least one changes no state, so every marker stays in state 0.
+// the multiplayer HUD keeps, and their voice clip: a player's indicator asks for its first
+// state when it is made, and the game rules and the player code set the states after; voice
+// chat flashes a talking player's clip. Until the multiplayer HUD is installed the least one
+// changes no state, so every marker stays in state 0, and flashes nothing.
 //
 //   zyn::GetHudPlayerMarkers().SetPlayerMarkerState(hudPlayerId, control->uniqueId, 0, true);
 
@@ -19,11 +20,14 @@ class HudPlayerMarkers {
   /// (forced: set even when it is the current state).
   virtual void SetPlayerMarkerState(uint32_t playerInstanceId, uint32_t controlInstanceId, int32_t state,
                                     bool force) = 0;
+  /// The voice clip of the control's indicator on the HUD player's HUD plays: its player talks.
+  virtual void FlashVoiceIndicator(uint32_t playerInstanceId, uint32_t controlInstanceId) = 0;
 };
 
 class LeastHudPlayerMarkers final : public HudPlayerMarkers {
  public:
   void SetPlayerMarkerState(uint32_t, uint32_t, int32_t, bool) override {}
+  void FlashVoiceIndicator(uint32_t, uint32_t) override {}
 };
 
 ServiceSlot<HudPlayerMarkers>& HudPlayerMarkersSlot();

@@ -83,6 +83,7 @@ class MarkersFake final : public HudPlayerMarkers {
     asked.push_back(std::to_string(player) + ":" + std::to_string(control) + "=" + std::to_string(state) +
                     (force ? " forced" : ""));
   }
+  void FlashVoiceIndicator(uint32_t, uint32_t) override {}
   std::vector<std::string> asked;
 };
 

@@ -1,7 +1,8 @@
 // The voice object and the session: it follows the session's events while it runs (a player
 // who left takes her station's announced voice users with her), keeps a station's announced
 // users until an empty list replaces them, and on stopping tells every station that this one
-// has none and follows the events no more.
+// has none and follows the events no more; blocked lists and announced users keep the slot
+// lists, whose users leave with their station.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,33 @@ TEST_F(VoiceSessionEventsTest, StoppingTellsEveryStationAndHearsNoMoreEvents) {
   EXPECT_FALSE(voice->HavePlayersChanged());
   Announce({7});
   EXPECT_EQ(voice->FindStationUsers(StationHandle(2).GetValue()), nullptr) << "stopped: nothing kept";
+}
+
+TEST_F(VoiceSessionEventsTest, BlockedListsAndAnnouncedUsersKeepTheSlotListsWhichLeaveWithTheirStation) {
+  const zyn::VoiceSlotLists& lists = voice->GetSlotLists();
+  voice->RMC_SetBlockedComm(5, {3, 0});  // the zero id: 5 is listed as unblocked
+  voice->RMC_SetBlockedComm(6, {0});
+  EXPECT_EQ(lists.Unblocked(0), (std::vector<uint64_t>{5, 6}));
+  EXPECT_TRUE(lists.Unblocked(1).empty()) << "only the PC's slot is used";
+  voice->RMC_SetBlockedComm(5, {3});  // no zero id: 5 leaves
+  EXPECT_EQ(lists.Unblocked(0), std::vector<uint64_t>{6});
+
+  Announce({9, 7});
+  voice->RMC_SetBlockedComm(6, {0});  // a rebuild takes the stations' users in
+  EXPECT_EQ(lists.Derived(0), (std::vector<uint64_t>{6, 7, 9}));
+  Announce({7});  // 9 left the station's entry, and so every slot list
+  EXPECT_EQ(lists.Derived(0), (std::vector<uint64_t>{6, 7}));
+
+  auto* player = StoredDuplica<zyn::NetPlayerInfo>(kPlayerInfoId, 4);
+  player->m_dsOwner.m_loginStationID = StationHandle(2).GetValue();
+  Raise(dtp::kSessionPlayerLeft, player);
+  EXPECT_EQ(lists.Derived(0), std::vector<uint64_t>{6}) << "her station's users left with her";
+  EXPECT_EQ(lists.Unblocked(0), std::vector<uint64_t>{6});
+
+  voice->Stop();
+  voice->RMC_SetBlockedComm(8, {0});
+  EXPECT_EQ(lists.Unblocked(0), std::vector<uint64_t>{6}) << "stopped: the call is only kept";
+  EXPECT_EQ(voice->GetLastBlockedList().senderXuid, 8u);
 }
 
 }  // namespace voice_events

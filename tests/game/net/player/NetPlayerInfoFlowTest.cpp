@@ -13,11 +13,15 @@
 
 #include "game/net/player/ConnectionQuality.h"
 #include "game/net/player/TeamChangeRequests.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
+#include "game/net/rules/GameRulesManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "net/objects/DOCore.h"
 #include "net/objects/DOOperations.h"
 #include "tests/game/net/GeneratedClassWorld.h"
+#include "tests/game/net/player/RoleManager.h"
+#include "tests/support/QuietServices.h"
 
 namespace info_flow {
 
@@ -548,6 +552,61 @@ TEST_F(NetPlayerInfoFlowTest, PlayersAreFoundByStationOnlineIdOrAsThisStationsOw
   EXPECT_TRUE(own->CompareByNumberDescending(other));
   EXPECT_TRUE(own->CompareByNumber(nullptr));
   EXPECT_TRUE(own->CompareByNumberDescending(nullptr));
+}
+
+/// The rules and the adaptations a commit tells: what each commit brought, and the round's
+/// experience interval each fired thresholds for.
+class CommitRecorder final : public test::QuietGameRulesManager, public zyn::MultiplayerAdaptationManager {
+ public:
+  void Update() override {}
+  void SetupTable(const zyn::AdaptationTable*) override {}
+  const uint8_t* GetAdaptation(uint8_t) override { return nullptr; }
+  void FireThresholds(NetPlayerInfo& player, int32_t from, int32_t to) override {
+    intervals.push_back({from, to});
+    players.push_back(&player);
+  }
+  void FireByKey(NetPlayerInfo&, uint32_t) override {}
+  void OnPlayerStatsChanged(NetPlayerInfo& player, const zyn::PlayerStatsChange& change) override {
+    changes.push_back(change);
+    players.push_back(&player);
+  }
+  std::vector<std::pair<int32_t, int32_t>> intervals;
+  std::vector<zyn::PlayerStatsChange> changes;
+  std::vector<NetPlayerInfo*> players;
+};
+
+TEST_F(NetPlayerInfoFlowTest, ACommitFiresTheRoundsExperienceThresholdsAndTellsTheRulesWhatItBrought) {
+  const test::RoleManager hosting;  // the statistics change only on the host
+  CommitRecorder recorder;
+  zyn::ScopedService<zyn::GameRulesManager> rules(zyn::GameRulesManagerSlot(), recorder);
+  zyn::ScopedService<zyn::MultiplayerAdaptationManager> adaptations(zyn::MultiplayerAdaptationManagerSlot(), recorder);
+  NetPlayerInfo* host = HostCopy();
+  zyn::NetPlayerInfoStats& stats = host->m_dsStats;
+  stats.SetXp(100);  // the round starts at 100
+  stats.AddExperience(30, 3);
+  stats.AddTeamScore(2);
+  stats.SetSecondaryEvent(5);
+  stats.CommitActions(7);
+  stats.AddExperience(20, 0);
+  stats.AddIndividualScore(4);
+  stats.SetPrimaryEvent(6);
+  stats.CommitActions(0);
+  stats.AddTeamScore(1);  // no experience: no thresholds
+  stats.CommitActions(8);
+  EXPECT_EQ(recorder.intervals, (std::vector<std::pair<int32_t, int32_t>>{{0, 30}, {30, 50}}));
+  ASSERT_EQ(recorder.changes.size(), 3u);
+  const zyn::PlayerStatsChange& first = recorder.changes[0];
+  EXPECT_TRUE(first.scoreFromXp);
+  EXPECT_EQ(first.teamScore, 2);
+  EXPECT_EQ(first.xp, 30);
+  EXPECT_EQ(first.textId, 7);
+  EXPECT_EQ(first.entryKind, zyn::NetPlayerInfoStats::kSecondaryEntry);
+  EXPECT_FALSE(recorder.changes[1].scoreFromXp);
+  EXPECT_EQ(recorder.changes[1].individualScore, 4);
+  EXPECT_EQ(recorder.changes[1].entryKind, zyn::NetPlayerInfoStats::kPrimaryEntry);
+  EXPECT_EQ(recorder.changes[2].entryKind, zyn::NetPlayerInfoStats::kHighlightEntry);
+  EXPECT_EQ(recorder.changes[2].teamScore, 1);
+  for (NetPlayerInfo* told : recorder.players) EXPECT_EQ(told, host);
 }
 
 }  // namespace info_flow

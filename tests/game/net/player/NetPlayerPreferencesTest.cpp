@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/wire/DataSetStatistics.h"
 #include "game/player/profile/PlayerProfile.h"
 #include "game/player/profile/PlayerProfileManager.h"
 #include "game/player/progression/MultiplayerItemData.h"
+#include "net/kit/statistics/RateCounter.h"
 #include "net/objects/DOOperations.h"
 #include "tests/game/net/GeneratedClassWorld.h"
 #include "tests/game/net/player/RoleManager.h"
@@ -157,6 +160,33 @@ TEST_F(NetPlayerPreferencesTest, ALoadoutChangedInGameWaitsForTheNextSpawn) {
   copy->m_dsLoadout.m_bRefreshLoadout = true;
   copy->DataSetOperationHook(update, Corvane::kHookAfter);
   EXPECT_TRUE(copy->IsRefreshRequested());
+}
+
+TEST_F(NetPlayerPreferencesTest, ARefreshWaitsForACharacterToApplyItTo) {
+  NetPlayerPreferences* preferences = Bound(4);
+  manager.SetSessionState(NetPlayerPreferences::kInGameState);
+  preferences->Refresh();
+  preferences->ApplyLoadout();
+  EXPECT_TRUE(preferences->IsRefreshRequested()) << "nobody spawned yet: the loadout waits";
+}
+
+TEST_F(NetPlayerPreferencesTest, TheMastersDebugViewListsItsDatasetsAndACopyListsNothing) {
+  NetPlayerPreferences* preferences = Bound(4);
+  preferences->DebugDumpDataSets();
+  // Each line counts the updates its dataset's type sent so far (in every test of the run).
+  unsigned loadout = 0, characters = 0, team = 0;
+  ASSERT_EQ(std::sscanf(manager.debugger.text.chars, "\n    m_dsLoadout(%u)\n    m_dsCharacters(%u)\n    m_dsTeam(%u)",
+                        &loadout, &characters, &team),
+            3);
+  const auto updates = [](const Corvane::DataSetStatistics& statistics) {
+    return statistics.GetUpdates() != nullptr ? statistics.GetUpdates()->GetTotal() : 0u;
+  };
+  EXPECT_EQ(loadout, updates(decltype(preferences->m_dsLoadout)::Statistics()));
+  EXPECT_EQ(characters, updates(decltype(preferences->m_dsCharacters)::Statistics()));
+  EXPECT_EQ(team, updates(decltype(preferences->m_dsTeam)::Statistics()));
+  manager.debugger.text.Clear();
+  StoredDuplica<NetPlayerPreferences>(kPreferencesId, 2)->DebugDumpDataSets();
+  EXPECT_STREQ(manager.debugger.text.chars, "");
 }
 
 TEST_F(NetPlayerPreferencesTest, RemovalClearsTheInfosLinkOnlyWhenItPointsThere) {

@@ -1,9 +1,11 @@
 #pragma once
 // A network manager whose session has the role the test gives (host unless told) and the
-// game mode and session state it sets, in force for the test's length.
+// game mode and session state it sets, with a debugger of its own for the debug views, in
+// force for the test's length.
 
 #include <cstdint>
 
+#include "game/net/objects/NetDebugger.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionManagerBase.h"
 #include "net/objects/builtin/Session.h"
@@ -27,9 +29,11 @@ class RoleManager final : public zyn::NetManagerBase {
   RoleManager(const RoleManager&) = delete;
   RoleManager& operator=(const RoleManager&) = delete;
   void OnConnectionLost(uint32_t /*kind*/) override {}
+  zyn::NetDebugger* GetNetDebugger() override { return &debugger; }
   void SetGameMode(uint32_t mode) { GetSessionManager()->GetSessionParams().gameMode = mode; }
   void SetSessionState(uint16_t state) { sessions_->state = state; }
   bool host = true;
+  zyn::NetDebugger debugger;
 
  protected:
   bool IsComLayerActive() const override { return true; }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "tests/game/net/WireTestBytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/net/player/StatsPairs.h"
+#include "game/net/player/stats/StatsPairs.h"
 
 namespace zyn {
 

@@ -3,7 +3,7 @@
 // changes, the action table and its defaults, the pending queue, round and match resets, the
 // initial progression from a peer's lists, a duplica's replay and a new master's rebuild.
 
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 
 #include <gtest/gtest.h>
 

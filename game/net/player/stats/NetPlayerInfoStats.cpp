@@ -1,4 +1,4 @@
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 
 #include <algorithm>
 
@@ -7,12 +7,14 @@
 #include "engine/instance/Instance.h"
 #include "engine/instance/InstanceArray.h"
 #include "game/net/player/NetPlayerInfo.h"
-#include "game/net/player/StatsPairs.h"
+#include "game/net/player/stats/StatsPairs.h"
 #include "game/net/rules/GameRulesManager.h"
+#include "game/net/rules/NoticeableActionManager.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "game/player/Player.h"
 #include "game/player/profile/PlayerProfile.h"
+#include "game/ui/match/HudMatchScores.h"
 #include "game/ui/utilities/Alliances.h"
 #include "net/objects/RefTemplate.h"
 
@@ -230,7 +232,11 @@ int32_t NetPlayerInfoStats::CommitActions(int32_t textId) {
     return -1;
   }
   const Batch batch = batch_;
-  if (batch.xp > 0) CheckLevelChange(m_xp, m_xp + batch.xp);
+  if (batch.xp > 0) {
+    const int32_t roundXp = m_xp - m_initialRoundXp;
+    if (owner_ != nullptr) MultiplayerAdaptationManager::GetInstance().FireThresholds(*owner_, roundXp, roundXp + batch.xp);
+    CheckLevelChange(m_xp, m_xp + batch.xp);
+  }
   m_individualScore += batch.individualScore;
   m_xp += batch.xp;
   m_teamScore += batch.teamScore;
@@ -239,11 +245,17 @@ int32_t NetPlayerInfoStats::CommitActions(int32_t textId) {
   m_matchScoreFromXP += batch.scoreFromXp;
   if (collectibleToAdd_ != kNone) m_collectibleVector.PushBack(collectibleToAdd_);
   const uint32_t entryPoints = Saturate(batch.xp, kEntryPointsMax) << kEntryPointsShift;
+  uint32_t entryKind = kHighlightEntry;
   if (primaryEvent_ != kNone) {
-    m_achievementVector.PushBack(static_cast<int32_t>((static_cast<uint32_t>(primaryEvent_) & kEventIdMask) | entryPoints));
+    const uint32_t entry = (static_cast<uint32_t>(primaryEvent_) & kEventIdMask) | entryPoints;
+    m_achievementVector.PushBack(static_cast<int32_t>(entry));
+    ShowEntryPopup(entry);
+    entryKind = kPrimaryEntry;
   } else if (secondaryEvent_ != kNone) {
-    m_achievementVector.PushBack(
-        static_cast<int32_t>((static_cast<uint32_t>(secondaryEvent_) & kEventIdMask) | kPlainEventBit | entryPoints));
+    const uint32_t entry = (static_cast<uint32_t>(secondaryEvent_) & kEventIdMask) | kPlainEventBit | entryPoints;
+    m_achievementVector.PushBack(static_cast<int32_t>(entry));
+    ShowEntryPopup(entry);
+    entryKind = kSecondaryEntry;
   } else if (batch.xp > 0 && textId > 0) {
     AddHighlight(textId, batch.xp);
   }
@@ -251,6 +263,7 @@ int32_t NetPlayerInfoStats::CommitActions(int32_t textId) {
     SendScored(batch.teamScore);
     scoreChanged_ = 1;
   }
+  ReportCommit(batch, textId, entryKind);
   RequestUpdate();
   if (PlayerInfo* record = LocalRecord()) {
     WriteProgressToProfile(*record);
@@ -260,7 +273,24 @@ int32_t NetPlayerInfoStats::CommitActions(int32_t textId) {
   return -1;
 }
 
+void NetPlayerInfoStats::ReportCommit(const Batch& batch, int32_t textId, uint32_t entryKind) {
+  if (batch.salvage != 0) {
+    Player* player = player_.IsSet() ? Player::Of(GetInstance(player_)) : nullptr;
+    if (player != nullptr) GetNoticeableActionManager().ReportSalvage(*player, m_salvage);
+  }
+  if (owner_ == nullptr) return;
+  PlayerStatsChange change;
+  change.scoreFromXp = batch.scoreFromXp != 0;
+  change.teamScore = batch.teamScore;
+  change.individualScore = batch.individualScore;
+  change.xp = batch.xp;
+  change.textId = textId;
+  change.entryKind = entryKind;
+  GameRulesManager::GetInstance().OnPlayerStatsChanged(*owner_, change);
+}
+
 void NetPlayerInfoStats::AddHighlight(int32_t textId, int32_t points) {
+  ShowScorePopup(points, textId);
   const uint32_t text = static_cast<uint32_t>(textId) & ((1u << kTextIdBits) - 1);
   for (uint32_t i = 0; i < m_highlightVector.Size(); ++i) {
     const auto word = static_cast<uint32_t>(m_highlightVector[i]);
@@ -283,6 +313,7 @@ void NetPlayerInfoStats::CheckLevelChange(int32_t oldXp, int32_t newXp) const {
   if (before == after) return;
   SendValueEvent("evMPOnLevelChange", player_, AGValue::kUnsigned, static_cast<int32_t>(after));
   if (after == PlayerProfile::GetLevelCount()) SendValueEvent("evMPOnMaxLevel", player_, AGValue::kNone, 0);
+  if (const uint32_t marker = LocalMarker()) GetHudMatchScores().SetPlayerLevel(marker, after);
 }
 
 void NetPlayerInfoStats::AddTeamScoreNow(int16_t points) {
@@ -316,6 +347,12 @@ void NetPlayerInfoStats::WriteProgressToProfile(PlayerInfo& record) {
 }
 
 void NetPlayerInfoStats::GiveCollectiblesToProfile(PlayerInfo& record) {
+  // The checked events are marked gained (their low half, with the plain-event bit clear, is
+  // not negative); plain events only count.
+  if (PlayerProfile* profile = record.local ? record.GetProfile() : nullptr) {
+    for (const int32_t entry : m_achievementVector.Elements())
+      if (static_cast<int16_t>(entry) >= 0) profile->GiveAward(static_cast<uint32_t>(entry) & kEventIdMask, kEventTable);
+  }
   CollectibleFlags& collection = record.traits.Collectibles();
   Instance* instance = player_.IsSet() ? GetInstance(player_) : nullptr;
   for (const int32_t id : m_collectibleVector.Elements()) {

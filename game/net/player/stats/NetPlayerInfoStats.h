@@ -52,6 +52,21 @@ class NetPlayerInfoStats : public Corvane::_DS_NetPlayerInfoStats, public INotic
 
   /// Entry kinds of a commit, as the rules are told.
   enum EntryKind : uint32_t { kHighlightEntry = 0, kSecondaryEntry = 1, kPrimaryEntry = 2 };
+  /// The progression table that names the events of action entries.
+  static constexpr uint32_t kEventTable = 1;
+
+  /// One line of a player's round summary: a highlight (kind 0) with its repeat count and
+  /// points, or an event with the number of its entries and the points of the last, kind 2
+  /// for a plain event and 1 for a checked one; the text is the localised one.
+  struct SummaryRecord {
+    static constexpr uint32_t kHighlight = 0;
+    static constexpr uint32_t kCheckedEvent = 1;
+    static constexpr uint32_t kPlainEvent = 2;
+    uint32_t kind = kHighlight;
+    uint8_t count = 0;
+    uint32_t points = 0;
+    const char* text = nullptr;
+  };
 
   NetPlayerInfoStats();
   NetPlayerInfoStats(const NetPlayerInfoStats&) = delete;
@@ -101,6 +116,15 @@ class NetPlayerInfoStats : public Corvane::_DS_NetPlayerInfoStats, public INotic
   bool HasCollectible(uint32_t id) const;
   /// Host: adds to the team score at once, outside a batch.
   void AddTeamScoreNow(int16_t points);
+  /// True when the named collection set exists and every item of it is collected.
+  bool HasCollectionSet(const char* name) const;
+  /// The round's summary into `out` (emptied first): every highlight in order, then one line
+  /// per progression event the entries name, in the order of their first entry; events the
+  /// progression data does not know, and checked events without points, give none.
+  void BuildSummary(Array<SummaryRecord>& out) const;
+  /// End of a round, on the player's own station: each plain event entry whose event counts
+  /// in a profile counter adds 1 to it.
+  void AddProfileCounters();
 
   // The host's side of the player-info's progression calls.
   /// Experience, prestige and salvage as the player's profile holds them, with its collected
@@ -130,6 +154,9 @@ class NetPlayerInfoStats : public Corvane::_DS_NetPlayerInfoStats, public INotic
     int32_t salvage = 0;
     int32_t scoreFromXp = 0;
   };
+  /// Tells the rules what a commit brought and, when it added salvage, the noticeable-action
+  /// manager the new total.
+  void ReportCommit(const Batch& batch, int32_t textId, uint32_t entryKind);
   static bool IsHost();
   /// The replicated list of an action type; null for the assist type and past the last.
   Corvane::MemberVector<int32_t>* ActionVector(uint32_t type);
@@ -140,6 +167,13 @@ class NetPlayerInfoStats : public Corvane::_DS_NetPlayerInfoStats, public INotic
   void AddHighlight(int32_t textId, int32_t points);
   void SendScored(int32_t points) const;
   void CheckLevelChange(int32_t oldXp, int32_t newXp) const;
+  /// The HUD's popups, on the player's own station only: a score popup of points and a text,
+  /// and the popup of an action entry (a checked event's only when the event is not silent).
+  void ShowScorePopup(int32_t points, int32_t textId) const;
+  void ShowEntryPopup(uint32_t entry) const;
+  /// The HUD marker of the player when she plays here; 0 otherwise.
+  uint32_t LocalMarker() const;
+
   /// The player's record when the player plays here (the profile is hers), else null.
   PlayerInfo* LocalRecord() const;
   void ClearBatch();

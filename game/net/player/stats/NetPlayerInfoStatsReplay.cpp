@@ -8,7 +8,7 @@
 #include "engine/instance/InstanceArray.h"
 #include "game/net/instances/NetInstance.h"
 #include "game/net/player/NetPlayerInfo.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/NetSessionQueries.h"
 #include "net/objects/DOOperations.h"
@@ -42,18 +42,22 @@ void NetPlayerInfoStats::Replay() {
   // Highlights whose word differs from the one last shown.
   const uint32_t highlights = m_highlightVector.Size();
   for (uint32_t i = 0; i < highlights; ++i) {
-    if (i < shownHighlights_.Count() && shownHighlights_[i] == m_highlightVector[i]) continue;
+    const int32_t word = m_highlightVector[i];
+    if (i < shownHighlights_.Count() && shownHighlights_[i] == word) continue;
+    const auto bits = static_cast<uint32_t>(word);
+    ShowScorePopup(static_cast<int32_t>((bits >> kHighlightPointsShift) & kHighlightPointsMax),
+                   static_cast<int32_t>(bits & ((1u << kTextIdBits) - 1)));
     if (i < shownHighlights_.Count())
-      shownHighlights_[i] = m_highlightVector[i];
+      shownHighlights_[i] = word;
     else
-      shownHighlights_.PushBack(m_highlightVector[i]);
+      shownHighlights_.PushBack(word);
     changed = true;
   }
   // A shorter list (a reset) is shown from its start again.
   if (shownHighlights_.Count() > highlights) shownHighlights_.Resize(highlights);
   if (shownEntries_ > m_achievementVector.Size()) shownEntries_ = 0;
-  if (shownEntries_ < m_achievementVector.Size()) {
-    shownEntries_ = m_achievementVector.Size();
+  for (; shownEntries_ < m_achievementVector.Size(); ++shownEntries_) {
+    ShowEntryPopup(static_cast<uint32_t>(m_achievementVector[shownEntries_]));
     changed = true;
   }
   if (shownCollectibles_ > m_collectibleVector.Size()) shownCollectibles_ = 0;
