@@ -10,7 +10,7 @@
 #include "game/components/neighbours/InventoryNotices.h"
 #include "game/components/weapons/WeaponComponent.h"
 #include "game/net/instances/NetInstance.h"
-#include "game/net/inventory/InventoryLoadouts.h"
+#include "game/components/inventory/InventoryLoadouts.h"
 #include "game/net/objects/NetDebugger.h"
 #include "game/net/player/OneWayCalls.h"
 #include "game/net/session/NetManagerBase.h"

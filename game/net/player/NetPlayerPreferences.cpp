@@ -195,8 +195,13 @@ void NetPlayerPreferences::ApplyLoadout() {
         if (id != kNone) traits->GainTrait(static_cast<uint32_t>(id), false, false);
     }
   }
-  if (NetManagerBase::IsHost())
-    loadouts.ApplyLoadout(*inventory, m_dsLoadout.m_iPrimary, m_dsLoadout.m_iSecondary, m_dsLoadout.m_iThrown);
+  if (NetManagerBase::IsHost()) {
+    PlayerLoadoutRecord weapons;
+    weapons.primaryWeapon = m_dsLoadout.m_iPrimary;
+    weapons.secondaryWeapon = m_dsLoadout.m_iSecondary;
+    weapons.thrownWeapon = m_dsLoadout.m_iThrown;
+    loadouts.ApplyLoadout(*inventory, weapons);
+  }
 }
 
 void NetPlayerPreferences::DebugDumpDataSets() {
