@@ -10,6 +10,7 @@
 //   int32_t winner; if (rules->GetLastRoundWinner(winner)) ...
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 #include "game/net/generated/NetGameRules_DO.h"
@@ -100,6 +101,23 @@ class NetGameRules : public Corvane::_DO_NetGameRules {
   bool IsRespawnQueued(Corvane::DOHandle player) const;
   /// Empties the pending, stalled and VIP lists (guarded).
   void ClearRespawnQueues();
+
+  // The VIP respawn strategy's state: its phase, the players waiting for a wave and who
+  // eliminated whom (replicated players' handles).
+  uint8_t GetVipStatus() const { return static_cast<uint8_t>(ds_VIPRespawnRule.m_status); }
+  void SetVipStatus(uint8_t status);
+  void AddVipRespawn(Corvane::DOHandle player);
+  const std::list<Corvane::DOHandle>& GetVipRespawns() const { return ds_VIPRespawnRule.m_playersToRespawn; }
+  /// Takes the player off the wave's list.
+  void RemoveVipRespawn(Corvane::DOHandle player);
+  /// The time from `now` to the next multiple of the wave length; 0 for a wave of 0.
+  static uint64_t WaveDelayMs(uint64_t waveMs, uint64_t now);
+  void AddEliminatedPlayer(Corvane::DOHandle eliminated, Corvane::DOHandle eliminator);
+  /// Forgets the player's elimination; its eliminator's handle (0 when none was recorded).
+  Corvane::DOHandle RemoveEliminatedPlayer(Corvane::DOHandle eliminated);
+  bool IsEliminated(Corvane::DOHandle player) const;
+  /// The player waits in the wave's list or in the pending queue.
+  bool IsRespawnPending(Corvane::DOHandle player) const;
 
  private:
   /// The game mode of the session (0 without one).

@@ -19,6 +19,7 @@
 #include "game/components/markups/PhysicsMarkupLineParts.h"
 #include "game/net/rules/GameRulesComponent.h"
 #include "game/net/rules/GameRulesManager.h"
+#include "game/net/rules/NetRespawnRules.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/npc/population/GeneratorFamily.h"
@@ -87,6 +88,7 @@ void InitInstanceSystem() {
   GameRulesManager::Create();
   InstallGameRulesComponentHooks();
   InstallGameRulesFlow();
+  InstallNetRespawnRules();
   InstallGameInteractServices();
   InstallGamePlayerTimeScale();
   InstallPlayerGrappleHolder();

@@ -122,7 +122,6 @@ constexpr LeastDefaultSlot kLeastDefaultSlots[] = {
     {"PlayerMpServices", kMultiplayer},
     {"PlayerNetwork", kMultiplayer},
     {"RespawnManager", kMultiplayer},
-    {"RespawnRules", kMultiplayer},
     {"UberReplicas", kMultiplayer},
     {"UiAccoladeData", kMultiplayer},
     {"UiMatchSessions", kMultiplayer},

@@ -1,6 +1,6 @@
 // The replicated rules' game side: the round winners of a match and of a free-for-all, the
-// option values and their defaults, guarded setters on a duplica, and the respawn queue's
-// due players.
+// option values and their defaults, guarded setters on a duplica, the respawn queue's due
+// players, the VIP wave's delay and the eliminations.
 
 #include "game/net/rules/NetGameRules.h"
 
@@ -80,6 +80,33 @@ TEST_F(NetGameRulesObjectTest, DuePlayersLeaveTheQueueInTurn) {
   net.SetClient();
   rules->QueueRespawn(first, 0);
   EXPECT_FALSE(rules->IsRespawnQueued(first)) << "only the host queues";
+}
+
+TEST_F(NetGameRulesObjectTest, TheWaveDelayReachesTheNextMultipleOfTheWave) {
+  struct Case {
+    uint64_t wave, now, delay;
+  };
+  const Case cases[] = {{5000, 12000, 3000}, {5000, 15000, 5000}, {5000, 0, 5000}, {1, 7, 1}, {0, 12345, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(zyn::NetGameRules::WaveDelayMs(c.wave, c.now), c.delay) << c.wave << " at " << c.now;
+}
+
+TEST_F(NetGameRulesObjectTest, EliminationsAndWaitingPlayersAreKeptByHandle) {
+  const Corvane::DOHandle victim(0x3001), killer(0x3002), other(0x3003);
+  rules->AddEliminatedPlayer(victim, killer);
+  EXPECT_TRUE(rules->IsEliminated(victim));
+  EXPECT_FALSE(rules->IsEliminated(killer));
+  EXPECT_EQ(rules->RemoveEliminatedPlayer(other), Corvane::DOHandle()) << "never eliminated";
+  EXPECT_EQ(rules->RemoveEliminatedPlayer(victim), killer);
+  EXPECT_FALSE(rules->IsEliminated(victim));
+  rules->AddVipRespawn(other);
+  EXPECT_TRUE(rules->IsRespawnPending(other)) << "waiting for the wave";
+  rules->RemoveVipRespawn(other);
+  EXPECT_FALSE(rules->IsRespawnPending(other));
+  rules->QueueRespawn(other, 100);
+  EXPECT_TRUE(rules->IsRespawnPending(other)) << "queued";
+  rules->ClearRespawnQueues();
+  EXPECT_FALSE(rules->IsRespawnPending(other));
 }
 
 }  // namespace
