@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -155,6 +156,40 @@ TEST_F(NetGameRulesManagerTest, AMatchOfSeveralRoundsGoesToTheEndOfEachRoundThen
   EXPECT_TRUE(rules->HasMatchEnded()) << "two of three won";
   EXPECT_EQ(rules->GetRoundWinners(), (std::vector<int32_t>{0, 0, 0}));
   EXPECT_EQ(flow.calls, (std::vector<std::string>{"lock", "unlock", "end round", "lock", "unlock", "end level"}));
+}
+
+TEST_F(NetGameRulesManagerTest, BeforeTheLastRoundTheTeamWithTheBestScoresIsPutToTheVote) {
+  struct Case {
+    std::vector<std::vector<float>> rounds;
+    std::vector<std::string> votes;  ///< the calls that may follow the round's end
+  };
+  const Case cases[] = {
+      {{{0.2f, 0.9f}}, {"vote 1"}},
+      {{{0.5f, 0.1f}, {0.1f, 0.3f}}, {"vote 0"}},
+      {{{0.4f}}, {"vote 0"}},                        // a short record counts for the teams it holds
+      {{{0.5f, 0.5f}}, {"vote 0", "vote 1"}},        // equal sums: a team drawn
+      {{}, {"vote 0", "vote 1"}},
+  };
+  for (const Case& c : cases) {
+    UseOptions({2});
+    settings.matchLengthOption = 0;
+    flow.teamVote = true;
+    Apply();
+    rules->ClearRoundInfos();
+    for (const std::vector<float>& round : c.rounds) rules->AddRoundInfo(round);
+    rules->SetCurrentRound(0);
+    rules->SetCompletionReason(0);
+    ASSERT_TRUE(RunUntil(MatchRound::kRunning));
+    flow.calls.clear();
+    manager.EndRoundByLevelLogic(kTeamA);
+    manager.Update();
+    ASSERT_EQ(flow.calls.size(), 1u);
+    EXPECT_NE(std::find(c.votes.begin(), c.votes.end(), flow.calls[0]), c.votes.end()) << flow.calls[0];
+    ASSERT_TRUE(RunUntil(MatchRound::kNext));
+    net.state = 12;
+    RunFor(200);
+    net.state = kInGame;
+  }
 }
 
 TEST_F(NetGameRulesManagerTest, ScoresChangedOutsideARunningRoundEndNothing) {
