@@ -103,12 +103,11 @@ class NetGameRulesManager final : public GameRulesManager {
   void OnSessionEvent(dtp::SessionEvent event, void* data);
   /// Whether the match is over after the rounds played, and its winner (-1: none).
   bool IsMatchOver(int32_t& winner) const;
-  const GameRulesComponent* GetSettings() const { return settings_; }
   uint32_t GetRoundsToWin() const { return roundsToWin_; }
-  uint32_t GetRulesIndex() const { return rulesIndex_; }
   uint32_t GetActiveRuleCount() const { return activeCount_; }
   GameRulePointTracker& PointTracker() { return pointTracker_; }
   GameRuleRespawn& Respawn() { return respawn_; }
+  /// When the next rules object of the mode is chosen (kRotateNever from the start).
   void SetRotationMode(uint32_t mode) { rotationMode_ = mode; }
 
  private:

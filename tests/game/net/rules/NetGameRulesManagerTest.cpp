@@ -192,6 +192,23 @@ TEST_F(NetGameRulesManagerTest, BeforeTheLastRoundTheTeamWithTheBestScoresIsPutT
   }
 }
 
+TEST_F(NetGameRulesManagerTest, RotatingAfterARoundTakesTheModesNextRulesObjectWrappingAtTheEnd) {
+  UseOptions({3});
+  settings.matchLengthOption = 0;
+  flow.objects = {&g_rulesObject, &g_rulesObject};
+  manager.SetRotationMode(zyn::NetGameRulesManager::kRotateAfterRound);
+  Apply();
+  for (uint8_t expected : {1, 0}) {
+    ASSERT_TRUE(RunUntil(MatchRound::kRunning));
+    manager.EndRoundByLevelLogic(kTeamA);
+    ASSERT_TRUE(RunUntil(MatchRound::kNext));
+    EXPECT_EQ(rules->GetGameRulesObjectIdx(), expected);
+    net.state = 12;
+    RunFor(200);
+    net.state = kInGame;
+  }
+}
+
 TEST_F(NetGameRulesManagerTest, ScoresChangedOutsideARunningRoundEndNothing) {
   UseTwoTeams(0);
   Apply();
