@@ -381,28 +381,54 @@ class ScopedNetManager {
 
 class QuietGameRulesManager : public zyn::GameRulesManager {
  public:
-  void ReleaseResourceHolder() override {}
-  void Shutdown() override {}
-  void Update() override {}
-  void Refresh() override {}
-  void InitFromRules(const void* /*rules*/) override {}
   void HoldMapResource(uint16_t /*objectId*/) override {}
-  void ApplyRulesResource(uint16_t /*objectId*/) override {}
+  void ReleaseResourceHolder() override {}
+  void Reset() override {}
+  void ApplyRulesIfChanged() override {}
+  void ApplyCurrentRules() override {}
+  void SetRules(const zyn::ObjectData*) override {}
+  void SyncRoundState() override {}
+  void Update() override {}
+  void BindRulesObject(Corvane::DOHandle) override {}
+  void RequestState(uint32_t) override {}
+  void ArmRoundTimer(uint64_t) override {}
+  void SetTimedGameplayEnd(uint64_t) override {}
+  void SetCountdownByLevelLogic() override {}
+  void SetDefaultTeam(uint32_t) override {}
+  void EndRoundForTeam(uint8_t, uint32_t) override {}
+  void EndRoundForPlayer(uint8_t, Corvane::DOHandle) override {}
+  void EndRoundByLevelLogic(uint32_t) override {}
+  uint32_t GetRoundState() const override { return zyn::MatchRound::kIdle; }
+  uint32_t GetCurrentRound() override { return 0; }
+  uint32_t GetRoundResult(const zyn::NetPlayerInfo&, bool) override { return zyn::RoundResult::kNotScored; }
+  void OnPlayerKilledPlayer(zyn::Player*, zyn::Player*) override {}
+  void OnFlagCaptured(zyn::Player&) override {}
+  void OnPlayerIncapacitated(zyn::Player&) override {}
+  void OnPlayerDied(zyn::Player&) override {}
+  void OnPlayerIncapacitatedExpired(zyn::Player&) override {}
+  void OnPlayerRevived(zyn::Player&, zyn::Player&) override {}
+  void OnPlayerRespawned(zyn::Player&) override {}
+  void OnPlayerStatsChanged(zyn::NetPlayerInfo&, const zyn::StatsBatchNotice&) override {}
+  void OnPlayerCollects(zyn::Player&, uint32_t) override {}
+  void OnTimesChanged() override {}
+  void RefreshHud(bool) override {}
   bool IsOfflineOrModeFlagSet() const override { return true; }
+  bool IsOptionBSet() const override { return true; }
+  bool IsOptionCSet() const override { return true; }
+  bool IsInstantDeathAllowed() const override { return true; }
+  bool IsOptionFSet() const override { return false; }
+  int32_t GetOptionH() const override { return 0; }
+  int32_t GetOptionE() const override { return 0; }
+  float GetOptionRatio() const override { return 0.0f; }
+  bool IsListedObject(zyn::Instance&) const override { return false; }
+  bool IsMutatorActive(uint32_t) const override { return false; }
+  uint32_t GetRoundCount() const override { return 1; }
   bool HasMatch() const override { return false; }
   bool HasRulesObject() const override { return false; }
-  void SuppressDefaultMatchTimer() override {}
-  void SetDefaultTeam(uint32_t) override {}
-  void EndMatch(uint32_t) override {}
-  void SetPhase(uint32_t) override {}
-  void SetTimerDeadline(uint64_t) override {}
-  void SetRoundEndTime(uint32_t, uint32_t) override {}
   uint32_t GetTeamStandings(zyn::TeamStanding*, uint32_t) override { return 0; }
   uint32_t GetPlayerScores(zyn::PlayerScore*, uint32_t) override { return 0; }
-  uint32_t GetRoundElapsedSeconds() override { return 0; }
-  uint32_t GetRoundRemainingSeconds() override { return 0; }
-  float GetRoundSecondsLeft() override { return std::numeric_limits<float>::infinity(); }
-  bool HasMutator(uint32_t) override { return false; }
+  uint32_t GetRoundSeconds() override { return 0; }
+  float GetSecondsLeft() override { return std::numeric_limits<float>::infinity(); }
   uint64_t GetRoundStartTime() override { return zyn::kInvalidSessionTime; }
   uint64_t GetRoundEndTime() override { return zyn::kInvalidSessionTime; }
   int32_t GetOverrideValue(uint32_t) override { return 0; }

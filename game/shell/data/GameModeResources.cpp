@@ -20,14 +20,12 @@ const MapRecord* SelectedMap(const GameModeEntry* entry) {
   return entry != nullptr && index < entry->mapCount ? entry->maps[index].Get() : nullptr;
 }
 
-void ApplyRulesResource(uint16_t objectId) {
-  GameRulesManager::GetInstance().ApplyRulesResource(objectId);
-}
+void ApplyLoadedRules() { GameRulesManager::GetInstance().ApplyRulesIfChanged(); }
 
 // Completion of a rules resource's load: the object keeps its file, then the rules take it.
 void OnRulesResourceLoaded(void* primaryData, uintptr_t user1, uintptr_t user2, ResolveObject* object) {
   DefaultResolveCallback(primaryData, user1, user2, object);
-  ApplyRulesResource(static_cast<uint16_t>(user1));
+  ApplyLoadedRules();
 }
 
 }  // namespace
@@ -54,7 +52,7 @@ void PreloadGameModeResources(bool asynchronous) {
   for (uint32_t i = 0; i < rules->resourceCount; ++i) {
     const uint16_t id = rules->resourceIds[i];
     if (IsResident(id)) {
-      if (asynchronous) ApplyRulesResource(id);
+      if (asynchronous) ApplyLoadedRules();
       continue;
     }
     RequestObjectLoad(id, &OnRulesResourceLoaded, id, 0, kResourcePriority, true);
@@ -85,10 +83,10 @@ void ReleaseGameModeResources() {
 
 void PrepareGameModeRules() {
   GameRulesManager& rulesManager = GameRulesManager::GetInstance();
-  rulesManager.Refresh();
+  rulesManager.Reset();
   const GameRulesRecord* rules = GetCurrentGameModeRules();
   if (rules == nullptr) return;
-  rulesManager.InitFromRules(rules);
+  rulesManager.ApplyCurrentRules();
   const auto list = [](const GameRulesObjectiveList& objectives) {
     return ObjectiveRecordList{objectives.records.Get(), objectives.count};
   };

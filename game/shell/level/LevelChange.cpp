@@ -224,7 +224,7 @@ void ReleaseGameModeData() {
   if (CurrentRulesHaveMainResource()) {
     GetMenuManager().ReleaseRulesMainResource();
   }
-  rules.Shutdown();
+  rules.Reset();
   ReleaseGameModeResources();
   GetNoticeableActionManager().ClearDefinitions();
   GetMissionObjectiveManager().Release();

@@ -17,6 +17,9 @@
 #include "game/components/interact/InteractProfileRegistry.h"
 #include "game/components/families/ObjectFamilyRegistration.h"
 #include "game/components/markups/PhysicsMarkupLineParts.h"
+#include "game/net/rules/GameRulesComponent.h"
+#include "game/net/rules/GameRulesManager.h"
+#include "game/net/rules/NetRespawnRules.h"
 #include "game/npc/BattleConductor.h"
 #include "game/npc/NpcNavigationListener.h"
 #include "game/npc/population/GeneratorFamily.h"
@@ -38,6 +41,7 @@
 #include "game/shell/objectmodel/GameInteractServices.h"
 #include "game/shell/objectmodel/GameInventoryNotices.h"
 #include "game/shell/objectmodel/GameMatchNeighbour.h"
+#include "game/shell/objectmodel/GameRulesFlow.h"
 #include "game/shell/objectmodel/GamePlayerNeighbour.h"
 #include "game/player/grapple/PlayerGrappleHolder.h"
 #include "game/shell/objectmodel/GameRenderNeighbour.h"
@@ -81,6 +85,10 @@ void InitInstanceSystem() {
   InstallGameInventoryNotices();
   InstallGamePlayerNeighbour();
   InstallGameMatchNeighbour();
+  GameRulesManager::Create();
+  InstallGameRulesComponentHooks();
+  InstallGameRulesFlow();
+  InstallNetRespawnRules();
   InstallGameInteractServices();
   InstallGamePlayerTimeScale();
   InstallPlayerGrappleHolder();

@@ -378,7 +378,7 @@ void StateEndNetRound::Exit(int32_t, int32_t) {
 void StateEndNetRound::OnRoundEnd() {
   const int32_t mode = GetSessionGameMode();
   PushMenu(ChooseEndOfRoundScreen(GlobalGameFlow::FindEntry(static_cast<uint32_t>(mode)),
-                                  GameRulesManager::GetInstance().GetRoundSecondsLeft()));
+                                  GameRulesManager::GetInstance().GetSecondsLeft()));
 }
 
 int32_t ChooseEndOfRoundScreen(const GameModeEntry* entry, float secondsLeft) {

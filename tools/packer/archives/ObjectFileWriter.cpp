@@ -170,6 +170,8 @@ void WriteComponentEntries(ByteLayout& out, const ObjectContents& object, uint32
   if (object.interact)
     written.push_back({zyn::ComponentKey(zyn::kInteractDataName), AppendInteractBlock(out, *object.interact)});
   if (object.loot) written.push_back({zyn::ComponentKey(zyn::kLootDataName), AppendLootBlock(out, *object.loot)});
+  if (object.rules)
+    written.push_back({zyn::ComponentKey(zyn::kGameRulesComponentName), AppendGameRulesComponent(out, *object.rules)});
   if (object.npc) written.push_back({zyn::ComponentKey(kNpcDataName), AppendNpcData(out, *object.npc)});
   if (object.aiController) {
     written.push_back(

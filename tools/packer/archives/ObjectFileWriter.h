@@ -25,6 +25,7 @@
 #include "game/npc/squads/SquadComponent.h"
 #include "game/sound/ContactSounds.h"
 #include "game/sound/SoundComponentData.h"
+#include "tools/packer/objects/rules/GameRulesWriter.h"
 #include "tools/packer/anim/AnimGraphWriter.h"
 #include "tools/packer/CameraDataWriter.h"
 #include "tools/packer/objects/physics/ClothDefWriter.h"
@@ -168,6 +169,7 @@ struct ObjectContents {
   std::optional<InventoryDataContents> inventory;   // "InventoryComponent": the inventory block
   std::optional<InteractBlockContents> interact;    // "InteractComponent": the interact block
   std::optional<LootBlockContents> loot;            // "LootComponent": the loot block
+  std::optional<GameRulesContents> rules;           // "GameRulesComponent": a game mode's rules
   std::optional<NpcDataContents> npc;               // "NpcComponent": the NPC's definition
   std::optional<AiControllerSource> aiController;   // "AiControllerComponent": its planner and settings
   std::optional<SquadComponentData> squadComponent;  // "SquadComponent": how the NPC joins or founds squads

@@ -67,7 +67,7 @@ namespace {
 
 enum class RecordKind {
   kNone, kGeneralBank, kGameFlow, kProgression, kMultiplayerItems, kOutfits, kUber, kHangingRope, kSoundInfo, kUiInfo,
-  kMovieGroup, kPlayer, kPartObject, kVehicle, kRigidBody, kNpc, kProp, kDlcData
+  kMovieGroup, kPlayer, kPartObject, kVehicle, kRigidBody, kNpc, kProp, kDlcData, kRules
 };
 
 constexpr size_t kMaxGraphStates = 255;  // a state index is a byte, 255 meaning none
@@ -201,6 +201,7 @@ class ObjectSourceReader {
       case RecordKind::kSoundInfo: return ReadSoundInfoLine(keyword, in, &soundInfo_, problem);
       case RecordKind::kUiInfo: return ReadGlobalUiInfoLine(keyword, in, &uiInfo_, problem);
       case RecordKind::kDlcData: return ReadDlcDataLine(keyword, in, &dlcData_, problem);
+      case RecordKind::kRules: return ReadGameRulesLine(keyword, in, &*object_->rules, problem);
       case RecordKind::kMovieGroup: return ReadMovieDefinitionGroupLine(keyword, in, &movieGroup_, problem);
       case RecordKind::kPlayer: return PlayerLine(keyword, in, problem);
       case RecordKind::kPartObject: return ReadPartObjectLine(keyword, in, &partObject_, problem);
@@ -653,6 +654,10 @@ class ObjectSourceReader {
     else if (what == "sound-info") kind_ = RecordKind::kSoundInfo;
     else if (what == "ui-info") kind_ = RecordKind::kUiInfo;
     else if (what == "dlc-data") kind_ = RecordKind::kDlcData;
+    else if (what == "rules") {
+      kind_ = RecordKind::kRules;
+      object_->rules.emplace();
+    }
     else if (what == "movie-group") kind_ = RecordKind::kMovieGroup;
     else if (what == "player") kind_ = RecordKind::kPlayer;
     else if (what == "part-object") kind_ = RecordKind::kPartObject;

@@ -8,6 +8,8 @@
 //   557 AGTeamProgression            558 AGGameRules               559 AGGameRulesPlayerKilledPlayer
 //   561 AGStationIsHostNode          562 AGStationIsClientNode     563 AGStationIsStandaloneNode
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Ptr32.h"
@@ -62,6 +64,14 @@ class MessageListener final : public EventListener {
 /// A listener of a broadcast event that fires one signal of its node.
 inline std::unique_ptr<OutputListener> SignalOn(const char* event, ActionGraphNode& node, uint32_t output) {
   return std::make_unique<OutputListener>(event, kNoInstance, node, output);
+}
+
+/// Whole seconds of a time left; 0 for none left or no timed end (infinity), the word's
+/// largest float for more than it holds.
+inline uint32_t WholeSeconds(float seconds) {
+  constexpr float kLargestWordFloat = 4294967040.0f;
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) return 0;
+  return static_cast<uint32_t>(std::min(seconds, kLargestWordFloat));
 }
 
 /// True in a session (host or client) whose replicated rules object exists.
@@ -125,19 +135,19 @@ class AGGameRules final : public ActionGraphNode {
       lateJoin_ = rules::SignalOn("OnRoundLateJoin", *this, 2);
       roundEnd_ = rules::SignalOn("OnRoundEnd", *this, 3);
       everybodySynced_ = rules::SignalOn("OnEverybodySynced", *this, 0);
-      if (graphSetsTimer_ && manager.HasMatch()) manager.SuppressDefaultMatchTimer();
+      if (graphSetsTimer_ && manager.HasMatch()) manager.SetCountdownByLevelLogic();
       return;
     }
     if (reason != kActivateInputWritten || !manager.HasMatch()) return;
     if (Written(*this, 2)) {
       if (Written(*this, 5)) manager.SetDefaultTeam(secondValue_);
-      manager.EndMatch(winningTeam_);
+      manager.EndRoundByLevelLogic(winningTeam_);
     }
-    if (Written(*this, 4)) manager.SetPhase(kPhase);
+    if (Written(*this, 4)) manager.RequestState(kPhase);
     const bool host = NetManagerBase::IsHost();
     if (Written(*this, 0) && graphSetsTimer_ && host)
-      manager.SetTimerDeadline(static_cast<uint64_t>(timerSeconds_ * rules::kMillisecondsPerSecond));
-    if (Written(*this, 6) && host) manager.SetRoundEndTime(secondValue_ * rules::kMillisecondsPerSecondWord, 0);
+      manager.ArmRoundTimer(static_cast<uint64_t>(timerSeconds_ * rules::kMillisecondsPerSecond));
+    if (Written(*this, 6) && host) manager.SetTimedGameplayEnd(uint64_t{secondValue_} * rules::kMillisecondsPerSecondWord);
   }
 
  private:
@@ -239,8 +249,8 @@ class AGCurrentScore final : public ActionGraphNode {
       if (i < kListedTeams) SendTeam(2 + 2 * i, teams[i]);
     }
     SendPlayerStanding(*player, manager);
-    SendUnsigned(*this, 14, manager.GetRoundElapsedSeconds());
-    SendUnsigned(*this, 15, manager.GetRoundRemainingSeconds());
+    SendUnsigned(*this, 14, manager.GetRoundSeconds());
+    SendUnsigned(*this, 15, rules::WholeSeconds(manager.GetSecondsLeft()));
     Signal(*this, 0);
   }
 
@@ -281,7 +291,7 @@ class AGCurrentRulesMutator final : public ActionGraphNode {
   }
   void Activate(uint32_t reason, uintptr_t) override {
     if (reason != kActivateInputWritten || !Written(*this, 0)) return;
-    const bool held = GameRulesManager::GetInstance().HasMutator(key_);
+    const bool held = GameRulesManager::GetInstance().IsMutatorActive(key_);
     Signal(*this, held ? 1 : 2);
     SendBool(*this, 0, held);
   }

@@ -3,6 +3,9 @@
 #include "game/net/objects/NetGame.h"
 #include "game/net/objects/NetSessionCom.h"
 #include "game/net/player/NetPlayerInfo.h"
+#include "game/net/rules/GameRulesComponent.h"
+#include "game/net/rules/NetGameRules.h"
+#include "game/net/rules/RulesGameFlow.h"
 #include "game/net/session/NetComLayer.h"
 #include "game/net/session/NetManagerBase.h"
 #include "game/net/session/machine/NetSessionManager.h"
@@ -46,6 +49,13 @@ bool NetSessionState_SessionCreate::PrepareNetwork() {
   if (NetGame::GetCurrent() == nullptr) {
     NetGame* game = NetGame::CreateMaster();
     if (game == nullptr || !game->Publish(0)) return false;
+  }
+  if (NetGameRules::GetCurrent() == nullptr) {
+    NetGameRules* rules = NetGameRules::CreateMaster();
+    if (rules == nullptr) return false;
+    // The match options start at the defaults of the mode's first rules object.
+    if (const GameRulesComponent* settings = FindGameRulesComponent(GetRulesGameFlow().FindResidentRulesObject(0)))
+      rules->SetOverrideableValues(*settings);
   }
   step_ = kStepObjectsMade;
   step_ = kStepPublished;
@@ -98,6 +108,7 @@ bool NetSessionState_SessionCreate::Exit(uint16_t /*current*/, uint16_t /*next*/
     if (step_ >= kStepObjectsMade) {
       manager_.GetSessionParams().gameMode = savedGameMode_;
       NetGame::DeleteMaster();
+      if (NetGameRules* rules = NetGameRules::GetCurrent()) rules->DeleteIfMaster();
     }
     if (NetSessionCom* sessionCom = manager_.GetSessionCom()) {
       if (manager != nullptr && manager->IsRunning()) sessionCom->DeleteIfMaster();

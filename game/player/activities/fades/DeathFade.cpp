@@ -5,7 +5,9 @@
 #include "game/player/Player.h"
 #include "game/player/activities/ActivityAccess.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
+#include "game/player/progression/PlayerActionListener.h"
 #include "game/player/services/network/PlayerMatchServices.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "game/player/services/world/PlayerPhysicsWorld.h"
 #include "game/player/statecontrol/StateControl.h"
 
@@ -35,6 +37,7 @@ void DeathFade_Enter(StateControl* ctx) {
   player->moveKind |= kDeathMotionBits;
   player->deathFlag = 1;
   match.NotifyPlayerDeath(owner);
+  if (GetPlayerSessionService().IsHost()) BroadcastPlayerDied(*player);
   const bool local = IsLocal(*player);
   if (local) GetPlayerPhysicsWorld().MarkListedSoundGroups(true);
   DeathFadeState& fade = ctx->work.deathFade;

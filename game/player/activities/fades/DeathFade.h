@@ -1,8 +1,9 @@
 #pragma once
 // The multiplayer death fade (entry 237 of controller 0): at death her motion and death flags
-// are set, the rules told and, for the local player, the sound mix dipped and the screen faded
-// to black on fade channel 10; each frame the game flow's respawn request is raised once the
-// fade's time is up (never later than 10 s); leaving the state lifts the fade and the mix.
+// are set, the rules told (and, on the host, every player-action listener) and, for the local
+// player, the sound mix dipped and the screen faded to black on fade channel 10; each frame
+// the game flow's respawn request is raised once the fade's time is up (never later than
+// 10 s); leaving the state lifts the fade and the mix.
 //
 //   Running(237, &DeathFade_Enter, nullptr, &DeathFade_Exit, &DeathFade_Update)
 

@@ -8,6 +8,8 @@
 
 #include "game/player/activities/fades/DeathFade.h"
 #include "game/player/aim/LedgeGrabPrompt.h"
+#include "game/player/progression/PlayerActionListener.h"
+#include "game/player/services/network/PlayerSessionService.h"
 #include "tests/game/player/activities/ActivityRig.h"
 #include "tests/game/player/activities/FakeMatchServices.h"
 #include "tests/game/player/activities/FakePhysicsWorld.h"
@@ -65,6 +67,28 @@ TEST(DeathFade, LocalDeathFadesToBlackOverNinetyFramesOnce) {
   EXPECT_EQ(match.fades[1].frames, 30);
   EXPECT_EQ(rig.player->deathPending, 0);
   EXPECT_EQ(rig.sc->work.deathFade.active, 0);
+}
+
+TEST(DeathFade, OnTheHostEveryPlayerActionListenerHearsTheDeathOnce) {
+  struct Session final : zyn::PlayerSessionService {
+    bool IsOffline() override { return !host; }
+    bool IsHost() override { return host; }
+    bool host = false;
+  } session;
+  zyn::ScopedService<zyn::PlayerSessionService> useSession(zyn::PlayerSessionServiceSlot(), session);
+  struct Deaths final : zyn::PlayerActionListener {
+    void OnPlayerDied(zyn::Player& player) override { heard.push_back(&player); }
+    std::vector<zyn::Player*> heard;
+  } deaths;
+  for (bool host : {false, true}) {
+    ActivityRig rig;
+    FakeMatchServices match;
+    FakePhysicsWorld physics;
+    session.host = host;
+    zyn::DeathFade_Enter(rig.sc);
+    zyn::DeathFade_Enter(rig.sc);  // already dead: nothing more
+    EXPECT_EQ(deaths.heard.size(), host ? 1u : 0u) << (host ? "the host" : "a client");
+  }
 }
 
 TEST(DeathFade, EnterFadeFollowsTheSettingsAndLeavesARisingChannel) {

@@ -22,18 +22,14 @@ namespace {
 // Keeps what the game flow hands the rules manager.
 class KeptRules : public ::test::QuietGameRulesManager {
  public:
-  void ReleaseResourceHolder() override {}
-  void Shutdown() override {}
-  void Update() override {}
-  void Refresh() override { ++refreshCount; }
-  void InitFromRules(const void* record) override { rules = record; }
+  void Reset() override { ++refreshCount; }
+  void ApplyCurrentRules() override { ++currentApplied; }
   void HoldMapResource(uint16_t objectId) override { heldMapResource = objectId; }
-  void ApplyRulesResource(uint16_t objectId) override { applied.push_back(objectId); }
-  bool IsOfflineOrModeFlagSet() const override { return true; }
+  void ApplyRulesIfChanged() override { ++applied; }
 
-  const void* rules = nullptr;
+  int currentApplied = 0;
   uint16_t heldMapResource = 0;
-  std::vector<uint16_t> applied;
+  uint32_t applied = 0;  ///< the rules' applications as resources became resident
   int refreshCount = 0;
 };
 
@@ -90,9 +86,9 @@ TEST_F(GameModeResourcesTest, PreloadingTheSelectedModeHandsItsResourcesOn) {
   PreloadSelectedGameMode();
   EXPECT_EQ(Rules().heldMapResource, 20);
   EXPECT_TRUE(GetMenuManager().IsRulesResourceLoaded(30));
-  EXPECT_TRUE(Rules().applied.empty());  // requested, not yet resident
+  EXPECT_EQ(Rules().applied, 0u);  // requested, not yet resident
   Pump();
-  EXPECT_EQ(Rules().applied, (std::vector<uint16_t>{21, 22}));
+  EXPECT_EQ(Rules().applied, 2u) << "once per resource, 21 and 22";
   EXPECT_FALSE(AreGameModeResourcesResident(false));  // the map's own resource is not loaded
   LoadObject(20);
   Pump();
@@ -103,13 +99,13 @@ TEST_F(GameModeResourcesTest, PreloadingTheSelectedModeHandsItsResourcesOn) {
   EXPECT_TRUE(NpcGameFlowSenseTableRegistered());
 
   PreloadGameModeResources(true);  // resident already: applied again at once
-  EXPECT_EQ(Rules().applied.size(), 4u);
+  EXPECT_EQ(Rules().applied, 4u);
   PreloadGameModeResources(false);  // synchronous: resident ones are not applied again
-  EXPECT_EQ(Rules().applied.size(), 4u);
+  EXPECT_EQ(Rules().applied, 4u);
 
   PrepareGameModeRules();
   EXPECT_EQ(Rules().refreshCount, 1);
-  EXPECT_EQ(Rules().rules, GetCurrentGameModeRules());
+  EXPECT_EQ(Rules().currentApplied, 1);
 
   ReleaseGameModeResources();
   EXPECT_EQ(FindObjectRecord(21), nullptr);
@@ -137,7 +133,7 @@ TEST_F(GameModeResourcesTest, ASynchronousPreloadWaitsForItsResources) {
   PreloadGameModeResources(false);
   EXPECT_NE(GetLoadedObjectData(21), nullptr);
   EXPECT_NE(GetLoadedObjectData(22), nullptr);
-  EXPECT_EQ(Rules().applied, (std::vector<uint16_t>{21, 22}));
+  EXPECT_EQ(Rules().applied, 2u);
 }
 
 TEST_F(GameModeResourcesTest, WithoutAnEntryEverythingCountsAsResident) {
@@ -146,7 +142,7 @@ TEST_F(GameModeResourcesTest, WithoutAnEntryEverythingCountsAsResident) {
   PreloadSelectedGameMode();
   PrepareGameModeRules();
   EXPECT_EQ(Rules().heldMapResource, 0);
-  EXPECT_EQ(Rules().rules, nullptr);
+  EXPECT_EQ(Rules().currentApplied, 0) << "no rules without an entry";
   EXPECT_TRUE(files.reads.empty() || files.reads.back().find("GlobalGameFlow") != std::string::npos);
 }
 

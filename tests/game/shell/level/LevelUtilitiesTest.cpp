@@ -68,7 +68,7 @@ TEST_F(LevelUtilitiesTest, DiscardingTheCheckpointRecordLeavesNone) {
 TEST_F(LevelUtilitiesTest, ReleasingAGameModeReleasesItsRulesDefinitionsAndObjectives) {
   struct CountingRules : ::test::QuietGameRulesManager {
     void ReleaseResourceHolder() override { ++holderReleases; }
-    void Shutdown() override { ++shutdowns; }
+    void Reset() override { ++shutdowns; }
     uint32_t holderReleases = 0;
     uint32_t shutdowns = 0;
   } rules;

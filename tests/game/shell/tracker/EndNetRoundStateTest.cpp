@@ -97,7 +97,7 @@ TEST(EndOfRoundScreenTest, ScreenFollowsTheEntryAndTheTimeLeft) {
     entry.endScreenB = c.screenB;
     entry.roundTimeLimit = c.limit;
     const float left =
-        c.secondsLeft == kNoTimer ? GameRulesManager::GetInstance().GetRoundSecondsLeft() : c.secondsLeft;
+        c.secondsLeft == kNoTimer ? GameRulesManager::GetInstance().GetSecondsLeft() : c.secondsLeft;
     EXPECT_EQ(ChooseEndOfRoundScreen(&entry, left), c.pushed)
         << c.screenA << " " << c.screenB << " limit " << c.limit << " left " << c.secondsLeft;
   }

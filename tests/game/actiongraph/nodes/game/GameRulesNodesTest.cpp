@@ -46,14 +46,12 @@ class FakeMatch final : public ::test::QuietGameRulesManager {
  public:
   bool HasMatch() const override { return match; }
   bool HasRulesObject() const override { return rulesObject; }
-  void SuppressDefaultMatchTimer() override { calls.push_back("suppress"); }
+  void SetCountdownByLevelLogic() override { calls.push_back("suppress"); }
   void SetDefaultTeam(uint32_t team) override { calls.push_back("team " + std::to_string(team)); }
-  void EndMatch(uint32_t team) override { calls.push_back("end " + std::to_string(team)); }
-  void SetPhase(uint32_t phase) override { calls.push_back("phase " + std::to_string(phase)); }
-  void SetTimerDeadline(uint64_t ms) override { calls.push_back("deadline " + std::to_string(ms)); }
-  void SetRoundEndTime(uint32_t ms, uint32_t high) override {
-    calls.push_back("round end " + std::to_string(ms) + " " + std::to_string(high));
-  }
+  void EndRoundByLevelLogic(uint32_t team) override { calls.push_back("end " + std::to_string(team)); }
+  void RequestState(uint32_t phase) override { calls.push_back("phase " + std::to_string(phase)); }
+  void ArmRoundTimer(uint64_t ms) override { calls.push_back("deadline " + std::to_string(ms)); }
+  void SetTimedGameplayEnd(uint64_t ms) override { calls.push_back("round end " + std::to_string(ms)); }
   uint32_t GetTeamStandings(zyn::TeamStanding* out, uint32_t capacity) override {
     uint32_t n = 0;
     for (; n < teams.size() && n < capacity; ++n) out[n] = teams[n];
@@ -64,9 +62,9 @@ class FakeMatch final : public ::test::QuietGameRulesManager {
     for (; n < scores.size() && n < capacity; ++n) out[n] = scores[n];
     return n;
   }
-  uint32_t GetRoundElapsedSeconds() override { return 75; }
-  uint32_t GetRoundRemainingSeconds() override { return 15; }
-  bool HasMutator(uint32_t key) override { return key == kHeldMutator; }
+  uint32_t GetRoundSeconds() override { return 75; }
+  float GetSecondsLeft() override { return 15.5f; }
+  bool IsMutatorActive(uint32_t key) const override { return key == kHeldMutator; }
 
   static constexpr uint32_t kHeldMutator = 0xC0FFEE;
   bool match = true;
@@ -145,9 +143,9 @@ TEST_F(GameRulesNodesTest, TheRulesNodeSteersTheMatchInItsOrderAndTheTimersOnlyO
       {"timer on the host", Role::kHost, 1, {0}, {"deadline 2500"}},
       {"timer on a client", Role::kClient, 1, {0}, {}},
       {"timer the rules keep", Role::kHost, 0, {0}, {}},
-      {"round end on the host", Role::kHost, 0, {6, 5}, {"round end 9000 0"}},
+      {"round end on the host", Role::kHost, 0, {6, 5}, {"round end 9000"}},
       {"round end on a client", Role::kClient, 0, {6}, {}},
-      {"all at once", Role::kHost, 1, {6, 0, 4, 2}, {"end 5", "phase 6", "deadline 2500", "round end 0 0"}},
+      {"all at once", Role::kHost, 1, {6, 0, 4, 2}, {"end 5", "phase 6", "deadline 2500", "round end 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
