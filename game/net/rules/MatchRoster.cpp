@@ -1,7 +1,7 @@
 #include "game/net/rules/MatchRoster.h"
 
 #include "game/net/player/NetPlayerInfo.h"
-#include "game/net/player/NetPlayerInfoStats.h"
+#include "game/net/player/stats/NetPlayerInfoStats.h"
 #include "net/objects/DOIterator.h"
 
 namespace zyn {
