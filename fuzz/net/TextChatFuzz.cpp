@@ -38,7 +38,6 @@ void Check(bool holds) {
 /// The session's players: three of the input's names and teams, and the local player.
 class Players final : public zyn::NetGameObjects {
  public:
-  zyn::NetObject* CreateLocalPlayerObject(zyn::Instance&) override { return nullptr; }
   bool IsReplicatedCharacter(const zyn::Instance&) override { return false; }
   zyn::NetObject* CreateCharacterObject(zyn::Instance&) override { return nullptr; }
   zyn::NetObject* CreateInstanceObject(zyn::Instance&, bool) override { return nullptr; }
