@@ -34,6 +34,8 @@ class ChosenLimits final : public zyn::NetShellServices {
   void ReturnToMainMenu(int32_t /*kind*/, int32_t /*reason*/) override {}
   bool FindInactivitySeconds(float* /*seconds*/) override { return false; }
   const char* LocalizeString(const char* textId) override { return textId; }
+  void NotifySessionEvent(uint32_t /*event*/) override {}
+  void HoldStoreLobbyQuitBlocker(bool /*held*/) override {}
   zyn::GameModeLimits chosen;
   bool present = false;
 };

@@ -51,6 +51,7 @@ class Clock final : public zyn::CameraShellServices {
 
 class Data final : public zyn::MatchmakingServices {
  public:
+  bool MigratesAtLevelLoad() override { return false; }
   bool FindTeamRules(uint32_t /*mode*/, zyn::TeamRules& /*rules*/) override { return false; }
   float QuickMatchSeconds() override { return timeLimit; }
   float QuickMatchRetrySeconds() override { return retry; }

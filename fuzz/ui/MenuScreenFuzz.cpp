@@ -107,6 +107,8 @@ class FuzzHost final : public zyn::MenuStateHost {
   bool HudKeepsPointer() override { return false; }
   void PlayMenuSound(uint32_t) override {}
   void StartMenuSound(uint32_t, zyn::SoundHandle*) override {}
+  void StartResultsMusic(int32_t, zyn::SoundHandle*) override {}
+  void StopSound(zyn::SoundHandle*, int32_t) override {}
   zyn::IScaleformMovieInstance* LoadMenuMovie(int32_t) override {
     zyn::IScaleformMovieInstance* movie = zyn::GetScaleformManager().CreateMovieInstance(record_, nullptr, nullptr, 0);
     if (movie != nullptr) Answer(static_cast<zyn::ScaleformMovieInstance*>(movie)->View());
