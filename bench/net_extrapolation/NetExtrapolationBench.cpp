@@ -28,6 +28,7 @@
 #include "net/objects/builtin/Station.h"
 #include "tests/support/ConnectedDOEnvironment.h"
 #include "tests/support/DeclaredClasses.h"
+#include "tests/support/DuplicaStations.h"
 #include "tests/support/SilentOutbox.h"
 
 namespace {
@@ -112,14 +113,7 @@ void RunGenerated(benchmark::State& state, bool distance) {
     Corvane::DOCore core;
     const Corvane::DOHandle local = Corvane::DOHandle::Make(Corvane::Station::kClassId, 1);
     core.SetLocalStation(local);
-    std::vector<Corvane::DuplicatedObject*> stations;
-    for (uint32_t s = 0; s < kStations; ++s) {
-      const Corvane::DOHandle handle = Corvane::DOHandle::Make(Corvane::Station::kClassId, s + 2);
-      auto* station = Corvane::DuplicatedObject::MakeDuplica(handle, Corvane::MasterStationRef(handle, 1));
-      Corvane::AddToStoreOperation add(station, handle, false);
-      Corvane::ExecuteOperation(*station, add);
-      stations.push_back(station);
-    }
+    const std::vector<Corvane::DuplicatedObject*> stations = ::test::AddDuplicaStations(kStations);
     std::vector<zyn::NetInstance*> instances;
     for (uint32_t i = 0; i < kInstances; ++i) {
       auto* instance =

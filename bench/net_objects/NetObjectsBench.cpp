@@ -26,6 +26,7 @@
 #include "net/objects/OperationRegistry.h"
 #include "tests/support/ConnectedDOEnvironment.h"
 #include "tests/support/DatasetObject.h"
+#include "tests/support/DuplicaStations.h"
 
 namespace {
 
@@ -128,14 +129,7 @@ void BM_DuplicatedObjects(benchmark::State& state) {
   Corvane::DOStore& store = core.GetStore();
   OperationCounter counter(tally);
   core.GetOperationRegistry().RegisterOperationCallback(&counter);
-  std::vector<Corvane::DuplicatedObject*> stations;
-  for (uint32_t s = 0; s < kStations; ++s) {
-    Corvane::DOHandle handle = Corvane::DOHandle::Make(Corvane::Station::kClassId, s + 2);
-    auto* station = Corvane::DuplicatedObject::MakeDuplica(handle, Corvane::MasterStationRef(handle, 1));
-    Corvane::AddToStoreOperation add(station, handle, false);
-    Corvane::ExecuteOperation(*station, add);
-    stations.push_back(station);
-  }
+  const std::vector<Corvane::DuplicatedObject*> stations = ::test::AddDuplicaStations(kStations);
   tally = Tally();
   Corvane::IsADOFilter* classFilter = new Corvane::IsADOFilter(kDatasetClass);
   std::vector<objects_support::DatasetObject*> objects(kObjects);
